@@ -1,0 +1,44 @@
+// The console, file and process services the quiz is built on. Texts are
+// CP949 bytes; a line end is a single '\n', stored and shown as CR LF.
+#ifndef CONSOLE_CONSOLE_H
+#define CONSOLE_CONSOLE_H
+
+#include <cstdint>
+
+struct stream;
+
+constexpr int CON_EOF = -1;
+
+// Sets up the standard streams; call first. Returning from main then
+// writes out every open stream, as con_exit does.
+void con_start();
+
+// Writes text and a line end to standard output. 0 once the text is
+// taken for output, -1 when a write made for it failed.
+int con_put_line(const char *text);
+// Writes text without a line end.
+void con_put_text(const char *text);
+// Writes "exam: what: why" and a line end to standard error.
+void con_warn(const char *what, const char *why);
+
+// The next byte of standard input, or CON_EOF.
+int con_get_char();
+// Reads a decimal number into *target; 1 when one was stored, else 0.
+int con_get_number(std::int32_t *target);
+// a to z become A to Z; every other value comes back as it was.
+int con_upper(int c);
+
+void con_clear();
+void con_pause(unsigned ms);
+
+// Creates or empties the file for writing in text mode. On failure,
+// returns null and points *why at the system's reason.
+stream *con_open_write(const char *name, const char **why);
+// Adds the decimal value, then text, to the file's buffer.
+void con_print_int(stream *f, std::int32_t value, const char *text);
+void con_close(stream *f);
+
+// Writes out every open stream, then ends the process with status.
+[[noreturn]] void con_exit(int status);
+
+#endif

@@ -1,0 +1,192 @@
+// The console services on a POSIX system: descriptors, a terminal, iconv.
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <signal.h>
+#include <strings.h>
+#include <unistd.h>
+#include <wchar.h>
+
+#include "backend.h"
+#include "display.h"
+
+static int fd_of(const stream *s)
+{
+	return (int)s->handle;
+}
+
+static long read_fd(stream *s, unsigned char *buf, std::size_t len)
+{
+	ssize_t n;
+	do
+		n = read(fd_of(s), buf, len);
+	while (n < 0 && errno == EINTR);
+	return (long)n;
+}
+
+static long write_fd(stream *s, const unsigned char *buf, std::size_t len)
+{
+	ssize_t n;
+	do
+		n = write(fd_of(s), buf, len);
+	while (n < 0 && errno == EINTR);
+	return (long)n;
+}
+
+static bool write_all(int fd, const char *p, std::size_t len)
+{
+	while (len > 0) {
+		ssize_t n = write(fd, p, len);
+		if (n < 0 && errno == EINTR)
+			continue;
+		if (n <= 0)
+			return false;
+		p += n;
+		len -= (std::size_t)n;
+	}
+	return true;
+}
+
+// A terminal whose character set is not CP949 gets each text converted:
+// from CP949 to wide characters, then to the terminal's own set.
+static iconv_t from_cp949 = (iconv_t)-1, to_terminal = (iconv_t)-1;
+
+static std::uint32_t decode_cp949(unsigned char lead, unsigned char trail)
+{
+	char in[2] = {(char)lead, (char)trail}, *ip = in;
+	wchar_t wc = 0;
+	char *op = (char *)&wc;
+	std::size_t il = sizeof in, ol = sizeof wc;
+	iconv(from_cp949, nullptr, nullptr, nullptr, nullptr);
+	if (iconv(from_cp949, &ip, &il, &op, &ol) == (std::size_t)-1 || ol != 0)
+		return 0;
+	return (std::uint32_t)wc;
+}
+
+static int terminal_columns(std::uint32_t c)
+{
+	int w = wcwidth((wchar_t)c);
+	return w >= 0 ? w : display_columns(c);
+}
+
+// Appends c in the terminal's set to out, or as many '?' as it has columns.
+static std::size_t encode(std::uint32_t c, char *out, std::size_t room)
+{
+	if (c < 0x80) {
+		out[0] = (char)c;
+		return 1;
+	}
+	wchar_t wc = (wchar_t)c;
+	char *ip = (char *)&wc, *op = out;
+	std::size_t il = sizeof wc, ol = room;
+	iconv(to_terminal, nullptr, nullptr, &op, &ol);
+	if (iconv(to_terminal, &ip, &il, &op, &ol) != (std::size_t)-1 &&
+	    iconv(to_terminal, nullptr, nullptr, &op, &ol) != (std::size_t)-1)
+		return room - ol;
+	int w = terminal_columns(c) > 1 ? 2 : 1;
+	std::memset(out, '?', (std::size_t)w);
+	return (std::size_t)w;
+}
+
+static long write_converted(stream *s, const unsigned char *buf, std::size_t len)
+{
+	// Whole characters only: a stream hands over at most its buffer.
+	static std::uint32_t codes[STREAM_BUF];
+	static char out[STREAM_BUF * 8];
+	std::size_t n = display_decode(buf, len, codes, decode_cp949, terminal_columns);
+	std::size_t o = 0;
+	for (std::size_t i = 0; i < n; i++)
+		o += encode(codes[i], out + o, sizeof out - o);
+	return write_all(fd_of(s), out, o) ? (long)len : -1;
+}
+
+static bool is_korean_set(const char *set)
+{
+	static const char *const sets[] = {"CP949", "UHC", "EUC-KR", "EUCKR", "MSCP949"};
+	for (const char *k : sets)
+		if (strcasecmp(set, k) == 0)
+			return true;
+	return false;
+}
+
+// Chooses how standard output shows on a terminal: as held, or converted.
+static long (*terminal_writer())(stream *, const unsigned char *, std::size_t)
+{
+	setlocale(LC_CTYPE, "");
+	const char *set = nl_langinfo(CODESET);
+	if (is_korean_set(set))
+		return write_fd;
+	// A terminal under the C locale is taken to be UTF-8.
+	if (strcmp(set, "ANSI_X3.4-1968") == 0 || strcmp(set, "ASCII") == 0)
+		set = "UTF-8";
+	from_cp949 = iconv_open("WCHAR_T", "CP949");
+	to_terminal = iconv_open(set, "WCHAR_T");
+	if (from_cp949 == (iconv_t)-1 || to_terminal == (iconv_t)-1)
+		return write_fd;
+	return write_converted;
+}
+
+void sys_start(stream *in, stream *out, stream *err)
+{
+	// A closed 0, 1 or 2 would be handed to the answer file, which would
+	// then take the screen's text.
+	for (int fd = 0; fd <= 2; fd++)
+		if (fcntl(fd, F_GETFD) < 0 && errno == EBADF &&
+		    open("/dev/null", O_RDWR) != fd)
+			_exit(2);
+	// A reader that went away makes a write fail, not the process die.
+	signal(SIGPIPE, SIG_IGN);
+
+	in->handle = 0;
+	in->read = read_fd;
+	if (isatty(0))
+		in->flags |= ST_CONSOLE;
+
+	out->handle = 1;
+	out->write = write_fd;
+	if (isatty(1)) {
+		out->flags |= ST_UNBUF;
+		out->write = terminal_writer();
+	}
+
+	err->handle = 2;
+	err->write = write_fd;
+	err->flags |= ST_UNBUF;
+}
+
+bool sys_open_write(stream *f, const char *name, const char **why)
+{
+	int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+	if (fd < 0) {
+		*why = strerror(errno);
+		return false;
+	}
+	f->handle = fd;
+	f->write = write_fd;
+	return true;
+}
+
+void sys_close(stream *f)
+{
+	close(fd_of(f));
+}
+
+void sys_clear(stream *out)
+{
+	// Home, erase the screen, erase the scrollback.
+	static const char seq[] = "\033[H\033[2J\033[3J";
+	if (isatty(fd_of(out)))
+		write_all(fd_of(out), seq, sizeof seq - 1);
+}
+
+void sys_sleep(unsigned ms)
+{
+	timespec left = {(time_t)(ms / 1000), (long)(ms % 1000) * 1000000L};
+	while (nanosleep(&left, &left) < 0 && errno == EINTR)
+		;
+}

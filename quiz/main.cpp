@@ -1,0 +1,20 @@
+#include "console/console.h"
+#include "quiz.h"
+#include "texts.h"
+
+int main(int, char **)
+{
+	con_start();
+	show_intro();
+
+	const char *why;
+	stream *answers = con_open_write(answer_file, &why);
+	if (answers == nullptr) {
+		con_warn(answer_file, why);
+		con_exit(EXIT_NO_FILE);
+	}
+	for (int n = 0; n < QUESTIONS; n++)
+		con_print_int(answers, ask_question(n), " \n");
+	con_close(answers);
+	return 0;
+}

@@ -1,0 +1,69 @@
+// Built with the execution character set CP949: the literals below are
+// UTF-8 in this file and CP949 bytes in the program.
+#include "texts.h"
+
+namespace {
+
+constexpr char BOX_H[] = "─", BOX_V[] = "│";
+
+constexpr void append(char *&p, const char *s)
+{
+	while (*s != '\0')
+		*p++ = *s++;
+}
+
+constexpr banner_line rule(const char (&left)[3], const char (&right)[3])
+{
+	banner_line l{};
+	char *p = l.text;
+	append(p, left);
+	for (std::size_t i = 0; i < BANNER_INNER / 2; i++)
+		append(p, BOX_H);
+	append(p, right);
+	return l;
+}
+
+template <std::size_t N>
+constexpr banner_line boxed(const char (&inner)[N])
+{
+	static_assert(N - 1 <= BANNER_INNER, "banner text too wide");
+	banner_line l{};
+	char *p = l.text;
+	append(p, BOX_V);
+	append(p, inner);
+	for (std::size_t i = N - 1; i < BANNER_INNER; i++)
+		*p++ = ' ';
+	append(p, BOX_V);
+	return l;
+}
+
+} // namespace
+
+const banner_line banner[BANNER_LINES] = {
+	rule("┌", "┐"),
+	boxed("Programming Exam / C Laguege"),
+	boxed("Written by the exam project"),
+	boxed("Revised by the exam project, 2026-12-15"),
+	boxed(""),
+	boxed("//scanf_s(\"%d\", ex[0]); // Not used VC2010"),
+	boxed("https://en.cppreference.com/w/c/io/fscanf"),
+	boxed(""),
+	rule("└", "┘"),
+};
+
+const char start_prompt[] = "Are You Ready?(Y/N) : ";
+const char closing_word[] = "종료!";
+const unsigned decline_pause_ms = 1500;
+
+const question sheet[QUESTIONS] = {
+	{":> 1. 다음 중, 반복문이 아닌 문법은 무엇인가.",
+	    ":> - 1. while문 / 2. switch문 / 3. do ~ while문 / 4. for문"},
+	{":> 2. 배열의 이름을 a로 선언 한 경우에 다음 중, 다른 것을 출력하는 것은 무엇인가.",
+	    ":> - 1. a / 2. *a / 3. &a / 4. &a[0]"},
+	{":> 3. 다음 중, 할당 된 배열의 길이만큼 문자열을 복사해주는 String.h 의 함수는 무엇인가.",
+	    ":> - 1. strlen / 2. strcpy / 3. strncpy / 4. strcat"},
+};
+
+const char answer_prompt[] = ":> - - 답 : ";
+const char out_of_range[] = "범위를 벗어 난 숫자입니다.";
+const char answer_file[] = "Exam.txt";

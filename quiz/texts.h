@@ -1,0 +1,33 @@
+// Every text the quiz shows, in CP949.
+#ifndef QUIZ_TEXTS_H
+#define QUIZ_TEXTS_H
+
+#include <cstddef>
+
+#include "quiz.h"
+
+// Two bytes and two columns for each box character.
+constexpr std::size_t BANNER_LINES = 9;
+constexpr std::size_t BANNER_WIDTH = 78;
+constexpr std::size_t BANNER_INNER = 74;
+
+struct banner_line {
+	char text[BANNER_WIDTH + 1];
+};
+
+struct question {
+	const char *line;
+	const char *choices;
+};
+
+extern const banner_line banner[BANNER_LINES];
+extern const char start_prompt[];
+extern const char closing_word[];
+extern const unsigned decline_pause_ms;
+
+extern const question sheet[QUESTIONS];
+extern const char answer_prompt[];
+extern const char out_of_range[];
+extern const char answer_file[];
+
+#endif

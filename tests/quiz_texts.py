@@ -1,0 +1,84 @@
+"""What the quiz shows, written out independently of the program's sources,
+and how to run it in a scratch directory."""
+
+import os
+import subprocess
+import tempfile
+
+BOX_H, BOX_V = "─", "│"
+
+
+def boxed(text):
+    return BOX_V + text.ljust(74) + BOX_V
+
+
+BANNER = [
+    "┌" + BOX_H * 37 + "┐",
+    boxed("Programming Exam / C Laguege"),
+    boxed("Written by the exam project"),
+    boxed("Revised by the exam project, 2026-12-15"),
+    boxed(""),
+    boxed('//scanf_s("%d", ex[0]); // Not used VC2010'),
+    boxed("https://en.cppreference.com/w/c/io/fscanf"),
+    boxed(""),
+    "└" + BOX_H * 37 + "┘",
+]
+START_PROMPT = "Are You Ready?(Y/N) : "
+CLOSING_WORD = "종료!"
+QUESTIONS = [
+    (":> 1. 다음 중, 반복문이 아닌 문법은 무엇인가.",
+     ":> - 1. while문 / 2. switch문 / 3. do ~ while문 / 4. for문"),
+    (":> 2. 배열의 이름을 a로 선언 한 경우에 다음 중, 다른 것을 출력하는 것은 무엇인가.",
+     ":> - 1. a / 2. *a / 3. &a / 4. &a[0]"),
+    (":> 3. 다음 중, 할당 된 배열의 길이만큼 문자열을 복사해주는 String.h 의 함수는 무엇인가.",
+     ":> - 1. strlen / 2. strcpy / 3. strncpy / 4. strcat"),
+]
+ANSWER_PROMPT = ":> - - 답 : "
+OUT_OF_RANGE = "범위를 벗어 난 숫자입니다."
+
+
+def held(text):
+    """Text as the program writes it: CP949 with CR LF line ends."""
+    return text.replace("\n", "\r\n").encode("cp949")
+
+
+def intro():
+    return "".join(line + "\n" for line in BANNER) + START_PROMPT
+
+
+def question(n):
+    return QUESTIONS[n][0] + "\n" + QUESTIONS[n][1] + "\n" + ANSWER_PROMPT
+
+
+def piped_output(shown, refused=False, declined=False):
+    """Standard output of a piped run that showed `shown` questions."""
+    text = intro()
+    if declined:
+        return held(text + CLOSING_WORD + "\n")
+    text += "".join(question(n) for n in range(shown))
+    if refused:
+        text += OUT_OF_RANGE + "\n"
+    return held(text)
+
+
+def answer_lines(*answers):
+    return b"".join(b"%d \r\n" % a for a in answers)
+
+
+def command(exe):
+    """The program as a list for subprocess; a .exe runs under Wine."""
+    return ["wine", exe] if exe.endswith(".exe") else [exe]
+
+
+def environment():
+    env = dict(os.environ, WINEDEBUG="-all")
+    return env
+
+
+def scratch():
+    return tempfile.TemporaryDirectory(prefix="exam-")
+
+
+def run(exe, stdin, cwd, args=(), timeout=60, **kw):
+    return subprocess.run(command(exe) + list(args), input=stdin, cwd=cwd,
+                          capture_output=True, timeout=timeout, env=environment(), **kw)

@@ -1,0 +1,91 @@
+// The texts as the program holds them: CP949 bytes, pinned.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "quiz/texts.h"
+
+namespace {
+
+std::string bytes(std::initializer_list<unsigned char> b)
+{
+	return std::string(b.begin(), b.end());
+}
+
+std::string repeat(const std::string &s, int n)
+{
+	std::string r;
+	while (n-- > 0)
+		r += s;
+	return r;
+}
+
+const std::string H = bytes({0xA6, 0xA1}), V = bytes({0xA6, 0xA2});
+
+std::string boxed(const std::string &inner)
+{
+	return V + inner + std::string(74 - inner.size(), ' ') + V;
+}
+
+TEST(Texts, BannerIsAClosedBoxOf78Bytes)
+{
+	const std::string expect[BANNER_LINES] = {
+		bytes({0xA6, 0xA3}) + repeat(H, 37) + bytes({0xA6, 0xA4}),
+		boxed("Programming Exam / C Laguege"),
+		"", "",	// credit lines: checked for shape below
+		boxed(""),
+		boxed("//scanf_s(\"%d\", ex[0]); // Not used VC2010"),
+		"",
+		boxed(""),
+		bytes({0xA6, 0xA6}) + repeat(H, 37) + bytes({0xA6, 0xA5}),
+	};
+	for (std::size_t i = 0; i < BANNER_LINES; i++) {
+		std::string line = banner[i].text;
+		SCOPED_TRACE("line " + std::to_string(i + 1));
+		EXPECT_EQ(line.size(), 78u);
+		if (!expect[i].empty()) {
+			EXPECT_EQ(line, expect[i]);
+		}
+	}
+	// The credit lines and the reference address: ASCII between the edges.
+	for (std::size_t i : {2u, 3u, 6u}) {
+		std::string line = banner[i].text;
+		EXPECT_EQ(line.substr(0, 2), V);
+		EXPECT_EQ(line.substr(76), V);
+		for (char c : line.substr(2, 74))
+			EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "line " << i + 1;
+	}
+	EXPECT_NE(std::string(banner[3].text).find("2026-12-15"), std::string::npos);
+	EXPECT_NE(std::string(banner[6].text).find("https://"), std::string::npos);
+}
+
+TEST(Texts, PromptsAndMessages)
+{
+	EXPECT_STREQ(start_prompt, "Are You Ready?(Y/N) : ");
+	EXPECT_EQ(closing_word, bytes({0xC1, 0xBE, 0xB7, 0xE1, 0x21}));
+	EXPECT_EQ(answer_prompt, ":> - - " + bytes({0xB4, 0xE4}) + " : ");
+	EXPECT_EQ(out_of_range, bytes({0xB9, 0xFC, 0xC0, 0xA7, 0xB8, 0xA6, 0x20, 0xB9,
+		0xFE, 0xBE, 0xEE, 0x20, 0xB3, 0xAD, 0x20, 0xBC, 0xFD, 0xC0, 0xDA, 0xC0,
+		0xD4, 0xB4, 0xCF, 0xB4, 0xD9, 0x2E}));
+	EXPECT_STREQ(answer_file, "Exam.txt");
+	EXPECT_EQ(decline_pause_ms, 1500u);
+}
+
+TEST(Texts, QuestionSheet)
+{
+	EXPECT_EQ(sheet[0].line, ":> 1. " + bytes({0xB4, 0xD9, 0xC0, 0xBD, 0x20, 0xC1,
+		0xDF, 0x2C, 0x20, 0xB9, 0xDD, 0xBA, 0xB9, 0xB9, 0xAE, 0xC0, 0xCC, 0x20,
+		0xBE, 0xC6, 0xB4, 0xD1, 0x20, 0xB9, 0xAE, 0xB9, 0xFD, 0xC0, 0xBA, 0x20,
+		0xB9, 0xAB, 0xBE, 0xF9, 0xC0, 0xCE, 0xB0, 0xA1, 0x2E}));
+	EXPECT_STREQ(sheet[1].choices, ":> - 1. a / 2. *a / 3. &a / 4. &a[0]");
+	EXPECT_STREQ(sheet[2].choices, ":> - 1. strlen / 2. strcpy / 3. strncpy / 4. strcat");
+	const std::size_t sizes[QUESTIONS][2] = {{45, 58}, {81, 36}, {87, 51}};
+	for (int n = 0; n < QUESTIONS; n++) {
+		EXPECT_EQ(std::strlen(sheet[n].line), sizes[n][0]) << n;
+		EXPECT_EQ(std::strlen(sheet[n].choices), sizes[n][1]) << n;
+		EXPECT_EQ(std::string(sheet[n].line).substr(0, 6), ":> " + std::to_string(n + 1) + ". ");
+	}
+}
+
+} // namespace
