@@ -145,6 +145,11 @@ const read_case read_cases[] = {
 	{"huge_across_refills", {std::string(5000, '9'), "9\n4"}, 0, "nn", "none 4"},
 };
 
+void PrintTo(const read_case &rc, std::ostream *os)
+{
+	*os << rc.name;
+}
+
 class Reading : public testing::TestWithParam<read_case> {};
 
 TEST_P(Reading, Gives)

@@ -1,0 +1,199 @@
+"""The quiz as an examinee meets it in a terminal, run inside tmux: what the
+screen shows, when the prompt appears, what a keystroke does.
+Usage: terminal.py EXECUTABLE (a .exe runs under Wine's console)."""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+import unicodedata
+
+from quiz_texts import (ANSWER_PROMPT, BANNER, CLOSING_WORD, OUT_OF_RANGE, QUESTIONS,
+                        START_PROMPT, answer_lines, command, scratch)
+
+# Each session has its own tmux server and its own status file.
+SOCKET = None
+STATUS = None
+ENV = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", WINEDEBUG="-all")
+ENV.pop("TMUX", None)
+failures = []
+
+
+def tmux(*args):
+    r = subprocess.run(["tmux", "-u", "-L", SOCKET, *args], capture_output=True,
+                       env=ENV, text=True, timeout=30)
+    return r.stdout
+
+
+def start(exe, cwd, status):
+    # The shell stays after the program, so the screen is left as it was.
+    cmd = " ".join("'" + a + "'" for a in command(exe))
+    cmd = f"{cmd}; echo $? > '{status}'; exec sleep 3600"
+    tmux("-f", "/dev/null", "new-session", "-d", "-s", "quiz", "-x", "100", "-y", "40",
+         "-c", cwd, "-e", "LANG=C.UTF-8", "-e", "LC_ALL=C.UTF-8", cmd)
+
+
+def screen():
+    return tmux("capture-pane", "-p", "-t", "quiz").split("\n")
+
+
+def pane(fmt):
+    return tmux("display-message", "-p", "-t", "quiz", fmt).strip()
+
+
+def wait_for(what, test, timeout=30):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if test():
+            return True
+        time.sleep(0.05)
+    fail(f"timed out waiting for {what}; screen:\n" + "\n".join(screen()))
+    return False
+
+
+def fail(message):
+    failures.append(message)
+    print("FAIL " + message)
+
+
+def expect(ok, message):
+    if not ok:
+        fail(message)
+    return ok
+
+
+def columns(text):
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
+
+
+def filled(line):
+    """A banner line as a terminal with one-column boxes must show it."""
+    out = ""
+    for c in line:
+        out += c
+        if "\u2500" <= c <= "\u257f":
+            out += "─" if c in "─┌└" else " "
+    return out
+
+
+def row_of(text):
+    return next((i for i, l in enumerate(screen()) if l.rstrip() == text.rstrip()), -1)
+
+
+def at_prompt(prompt):
+    """The prompt is the last thing on screen and the cursor waits after it."""
+    lines = [l for l in screen() if l.strip()]
+    return (bool(lines) and lines[-1] == prompt.rstrip()
+            and pane("#{cursor_x}") == str(columns(prompt)))
+
+
+def ended_with():
+    """The exit status once the program has ended, else None."""
+    try:
+        with open(STATUS) as f:
+            text = f.read()
+    except FileNotFoundError:
+        return None
+    return int(text) if text.endswith("\n") else None
+
+
+def answer_file(d):
+    path = os.path.join(d, "Exam.txt")
+    return open(path, "rb").read() if os.path.exists(path) else None
+
+
+def question_shown(n):
+    lines = screen()
+    return lines[0] == QUESTIONS[n][0] and lines[1] == QUESTIONS[n][1]
+
+
+def session(exe, name, body):
+    print(f"---- {name}")
+    with scratch() as d, scratch() as side:
+        global SOCKET, STATUS
+        SOCKET = f"exam-test-{os.getpid()}-{name.replace(' ', '-')}"
+        STATUS = os.path.join(side, "status")
+        before = len(failures)
+        start(exe, d, STATUS)
+        try:
+            body(d)
+        finally:
+            tmux("kill-server")
+        if len(failures) == before:
+            print("ok   " + name)
+
+
+def opening_screen(d):
+    if not wait_for("the start prompt", lambda: at_prompt(START_PROMPT)):
+        return
+    lines = screen()
+    for i, line in enumerate(BANNER):
+        want = filled(line)
+        expect(lines[i].rstrip() == want.rstrip(), f"banner line {i + 1}: {lines[i]!r}")
+        expect(columns(want) == 78, f"banner line {i + 1} is {columns(want)} columns")
+    edges = {columns(lines[i].rstrip()[:-1]) for i in range(9)}
+    expect(edges == {76}, f"right edges at columns {edges}")
+    expect(answer_file(d) is None, "Exam.txt made before the start")
+
+
+def full_run(d):
+    opening_screen(d)
+    tmux("send-keys", "-t", "quiz", "y", "Enter")
+    if wait_for("question 1", lambda: question_shown(0)):
+        expect(row_of(filled(BANNER[1])) < 0, "banner still on screen after the start")
+        expect(pane("#{history_size}") == "0", "scrollback kept the banner")
+        wait_for("the answer prompt", lambda: at_prompt(ANSWER_PROMPT))
+        expect(answer_file(d) == b"", "Exam.txt not emptied at the start")
+    for n, key in enumerate("123"):
+        tmux("send-keys", "-t", "quiz", key, "Enter")
+        if n < 2 and wait_for(f"question {n + 2}", lambda: question_shown(n + 1)):
+            expect(row_of(QUESTIONS[n][0]) < 0, f"question {n + 1} not cleared")
+            expect(answer_file(d) == b"", "Exam.txt written before the end")
+    wait_for("the end", lambda: ended_with() == 0)
+    expect(screen()[2].rstrip() == ANSWER_PROMPT + "3", "third answer not left on screen")
+    expect(answer_file(d) == answer_lines(1, 2, 3), f"Exam.txt {answer_file(d)!r}")
+
+
+def end_of_input_refuses(d):
+    if not wait_for("the start prompt", lambda: at_prompt(START_PROMPT)):
+        return
+    tmux("send-keys", "-t", "quiz", "y", "Enter")
+    wait_for("question 1", lambda: question_shown(0))
+    tmux("send-keys", "-t", "quiz", "Enter", "Enter", "2", "Enter")
+    wait_for("question 2", lambda: question_shown(1))
+    wait_for("the answer prompt", lambda: at_prompt(ANSWER_PROMPT))
+    tmux("send-keys", "-t", "quiz", "C-d")
+    # Ctrl+D echoes nothing, so the message follows the prompt.
+    wait_for("the refusal", lambda: row_of(ANSWER_PROMPT + OUT_OF_RANGE) == 2)
+    wait_for("the end", lambda: ended_with() == 1)
+    expect(answer_file(d) == answer_lines(2), f"Exam.txt {answer_file(d)!r}")
+
+
+def decline(d):
+    if not wait_for("the start prompt", lambda: at_prompt(START_PROMPT)):
+        return
+    tmux("send-keys", "-t", "quiz", "n", "Enter")
+    shown = time.monotonic()
+    wait_for("the closing word", lambda: row_of(CLOSING_WORD) == 10)
+    expect(row_of(START_PROMPT + "n") == 9, "prompt and reply not left on screen")
+    expect(row_of(filled(BANNER[1])) == 1, "banner cleared on a decline")
+    wait_for("the end", lambda: ended_with() == 0)
+    expect(time.monotonic() - shown >= 1.4, "ended before the pause")
+    expect(answer_file(d) is None, "Exam.txt made on a decline")
+
+
+def main():
+    if shutil.which("tmux") is None:
+        print("tmux is missing")
+        return 1
+    exe = os.path.abspath(sys.argv[1])
+    session(exe, "full run", full_run)
+    session(exe, "end of input refuses", end_of_input_refuses)
+    session(exe, "decline", decline)
+    print(f"{len(failures)} failures" if failures else "all sessions ok")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
