@@ -26,12 +26,12 @@ def tmux(*args):
     return r.stdout
 
 
-def start(exe, cwd, status):
+def start(exe, cwd, status, locale):
     # The shell stays after the program, so the screen is left as it was.
     cmd = " ".join("'" + a + "'" for a in command(exe))
     cmd = f"{cmd}; echo $? > '{status}'; exec sleep 3600"
     tmux("-f", "/dev/null", "new-session", "-d", "-s", "quiz", "-x", "100", "-y", "40",
-         "-c", cwd, "-e", "LANG=C.UTF-8", "-e", "LC_ALL=C.UTF-8", cmd)
+         "-c", cwd, "-e", "LANG=" + locale, "-e", "LC_ALL=" + locale, cmd)
 
 
 def screen():
@@ -108,14 +108,14 @@ def question_shown(n):
     return lines[0] == QUESTIONS[n][0] and lines[1] == QUESTIONS[n][1]
 
 
-def session(exe, name, body):
+def session(exe, name, body, locale="C.UTF-8"):
     print(f"---- {name}")
     with scratch() as d, scratch() as side:
         global SOCKET, STATUS
         SOCKET = f"exam-test-{os.getpid()}-{name.replace(' ', '-')}"
         STATUS = os.path.join(side, "status")
         before = len(failures)
-        start(exe, d, STATUS)
+        start(exe, d, STATUS, locale)
         try:
             body(d)
         finally:
@@ -183,6 +183,13 @@ def decline(d):
     expect(answer_file(d) is None, "Exam.txt made on a decline")
 
 
+def korean_under_c_locale(d):
+    # A terminal under the C locale is taken to be UTF-8.
+    opening_screen(d)
+    tmux("send-keys", "-t", "quiz", "y", "Enter")
+    wait_for("question 1", lambda: question_shown(0))
+
+
 def main():
     if shutil.which("tmux") is None:
         print("tmux is missing")
@@ -191,6 +198,7 @@ def main():
     session(exe, "full run", full_run)
     session(exe, "end of input refuses", end_of_input_refuses)
     session(exe, "decline", decline)
+    session(exe, "C locale", korean_under_c_locale, locale="C")
     print(f"{len(failures)} failures" if failures else "all sessions ok")
     return 1 if failures else 0
 
