@@ -1,19 +1,29 @@
 #!/usr/bin/env bash
-# Builds the quiz and runs every test. Installs what the tests need when it
-# is missing (as root, from Debian's archive).
+# Builds the quiz and runs every test: the native build, the same suite
+# under AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzzing
+# run of the input streams, and the reading benchmark's figures.
+# Installs what the tests need when it is missing (as root, from Debian).
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
+fuzz_seconds=${FUZZ_SECONDS:-60}
 
 missing=()
-want() { # command package
-	command -v "$1" >/dev/null 2>&1 || missing+=("$2")
+want() { # file-or-command package
+	case $1 in
+	/*) [ -e "$1" ] ;;
+	*) command -v "$1" >/dev/null 2>&1 ;;
+	esac || missing+=("$2")
 }
 want cmake cmake
 want g++ g++
+want clang++ clang
 want python3 python3
 want tmux tmux
-[ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+want setpriv util-linux
+want /usr/include/gtest/gtest.h libgtest-dev
+want /usr/include/benchmark/benchmark.h libbenchmark-dev
+want /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a libclang-rt-14-dev
 if [ ${#missing[@]} -gt 0 ]; then
 	echo "installing: ${missing[*]}"
 	export DEBIAN_FRONTEND=noninteractive
@@ -21,6 +31,29 @@ if [ ${#missing[@]} -gt 0 ]; then
 	apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
+step() { printf '\n== %s\n' "$*"; }
+
+step "native build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+step "sanitized build"
+sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug \
+	-DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" >/dev/null
+cmake --build build-sanitize -j"$jobs"
+# A report ends the program with a status no test expects.
+ASAN_OPTIONS=exitcode=86:detect_leaks=1 UBSAN_OPTIONS=exitcode=86:print_stacktrace=1 \
+	ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+step "fuzzing the input streams for ${fuzz_seconds} s"
+CXX=clang++ cmake -S . -B build-fuzz -DEXAM_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	-DCMAKE_CXX_FLAGS="$sanitize" >/dev/null
+cmake --build build-fuzz -j"$jobs"
+mkdir -p build-fuzz/corpus build-fuzz/crashes
+./build-fuzz/fuzz_reading -max_total_time="$fuzz_seconds" -print_final_stats=1 \
+	-artifact_prefix=build-fuzz/crashes/ build-fuzz/corpus tests/fuzz_corpus 2>&1 | tail -n 12
+
+step "reading benchmark"
+./build/tests/bench_reading --benchmark_min_time=0.2

@@ -7,10 +7,11 @@
 // yet meet its LF in the next refill.
 static std::size_t cook(stream *s, unsigned char *p, std::size_t len, bool last)
 {
-	std::size_t w = 0;
-	if (std::memchr(p, '\r', len) == nullptr)
+	auto *cr = (unsigned char *)std::memchr(p, '\r', len);
+	if (cr == nullptr)
 		return len;
-	for (std::size_t i = 0; i < len; i++) {
+	std::size_t w = (std::size_t)(cr - p);
+	for (std::size_t i = w; i < len; i++) {
 		if (p[i] == '\r' && i + 1 < len && p[i + 1] == '\n')
 			continue;
 		p[w++] = p[i];
