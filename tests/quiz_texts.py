@@ -65,14 +65,17 @@ def answer_lines(*answers):
     return b"".join(b"%d \r\n" % a for a in answers)
 
 
+# Wine's own loader: the wine wrapper would try the 32-bit one first.
+WINE = os.environ.get("EXAM_WINE", "/usr/lib/wine/wine64")
+
+
 def command(exe):
     """The program as a list for subprocess; a .exe runs under Wine."""
-    return ["wine", exe] if exe.endswith(".exe") else [exe]
+    return [WINE, exe] if exe.endswith(".exe") else [exe]
 
 
 def environment():
-    env = dict(os.environ, WINEDEBUG="-all")
-    return env
+    return dict(os.environ, WINEDEBUG="-all")
 
 
 def scratch():

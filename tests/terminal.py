@@ -15,6 +15,7 @@ from quiz_texts import (ANSWER_PROMPT, BANNER, CLOSING_WORD, OUT_OF_RANGE, QUEST
 # Each session has its own tmux server and its own status file.
 SOCKET = None
 STATUS = None
+EXE = None
 ENV = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", WINEDEBUG="-all")
 ENV.pop("TMUX", None)
 failures = []
@@ -31,7 +32,8 @@ def start(exe, cwd, status, locale):
     cmd = " ".join("'" + a + "'" for a in command(exe))
     cmd = f"{cmd}; echo $? > '{status}'; exec sleep 3600"
     tmux("-f", "/dev/null", "new-session", "-d", "-s", "quiz", "-x", "100", "-y", "40",
-         "-c", cwd, "-e", "LANG=" + locale, "-e", "LC_ALL=" + locale, cmd)
+         "-c", cwd, "-e", "LANG=" + locale, "-e", "LC_ALL=" + locale,
+         "-e", "WINEDEBUG=-all", cmd)
 
 
 def screen():
@@ -163,11 +165,25 @@ def end_of_input_refuses(d):
     tmux("send-keys", "-t", "quiz", "Enter", "Enter", "2", "Enter")
     wait_for("question 2", lambda: question_shown(1))
     wait_for("the answer prompt", lambda: at_prompt(ANSWER_PROMPT))
-    tmux("send-keys", "-t", "quiz", "C-d")
     # Ctrl+D echoes nothing, so the message follows the prompt.
+    tmux("send-keys", "-t", "quiz", "C-d")
     wait_for("the refusal", lambda: row_of(ANSWER_PROMPT + OUT_OF_RANGE) == 2)
     wait_for("the end", lambda: ended_with() == 1)
     expect(answer_file(d) == answer_lines(2), f"Exam.txt {answer_file(d)!r}")
+
+
+def out_of_range(d):
+    if not wait_for("the start prompt", lambda: at_prompt(START_PROMPT)):
+        return
+    tmux("send-keys", "-t", "quiz", "y", "Enter")
+    wait_for("question 1", lambda: question_shown(0))
+    tmux("send-keys", "-t", "quiz", "4", "Enter")
+    wait_for("question 2", lambda: question_shown(1))
+    tmux("send-keys", "-t", "quiz", "9", "Enter")
+    wait_for("the refusal", lambda: row_of(OUT_OF_RANGE) == 3)
+    expect(row_of(ANSWER_PROMPT + "9") == 2, "typed answer not left on screen")
+    wait_for("the end", lambda: ended_with() == 1)
+    expect(answer_file(d) == answer_lines(4), f"Exam.txt {answer_file(d)!r}")
 
 
 def decline(d):
@@ -194,11 +210,16 @@ def main():
     if shutil.which("tmux") is None:
         print("tmux is missing")
         return 1
-    exe = os.path.abspath(sys.argv[1])
+    global EXE
+    exe = EXE = os.path.abspath(sys.argv[1])
     session(exe, "full run", full_run)
-    session(exe, "end of input refuses", end_of_input_refuses)
+    session(exe, "out of range", out_of_range)
     session(exe, "decline", decline)
-    session(exe, "C locale", korean_under_c_locale, locale="C")
+    # Wine's console on a terminal takes neither Ctrl+D nor Ctrl+Z as the
+    # end of input, and is not meant for the C locale.
+    if not exe.endswith(".exe"):
+        session(exe, "end of input refuses", end_of_input_refuses)
+        session(exe, "C locale", korean_under_c_locale, locale="C")
     print(f"{len(failures)} failures" if failures else "all sessions ok")
     return 1 if failures else 0
 

@@ -1,0 +1,175 @@
+// The console services on Windows: handles, the console, the command
+// interpreter.
+#include <cstdio>
+#include <cstring>
+
+#include <windows.h>
+
+#include "backend.h"
+#include "display.h"
+
+static const UINT CP949 = 949;
+
+static HANDLE handle_of(const stream *s)
+{
+	return (HANDLE)s->handle;
+}
+
+static long read_handle(stream *s, unsigned char *buf, std::size_t len)
+{
+	DWORD n = 0;
+	if (!ReadFile(handle_of(s), buf, (DWORD)len, &n, nullptr))
+		return -1;
+	return (long)n;
+}
+
+static long write_handle(stream *s, const unsigned char *buf, std::size_t len)
+{
+	DWORD n = 0;
+	if (!WriteFile(handle_of(s), buf, (DWORD)len, &n, nullptr))
+		return -1;
+	return (long)n;
+}
+
+static std::uint32_t decode_cp949(unsigned char lead, unsigned char trail)
+{
+	char in[2] = {(char)lead, (char)trail};
+	WCHAR out[2];
+	return MultiByteToWideChar(CP949, MB_ERR_INVALID_CHARS, in, 2, out, 2) == 1 ? out[0] : 0;
+}
+
+// A console on another code page is written in UTF-16, so that it shows
+// the Korean and the box whatever its code page; the code page stays.
+static long write_console_wide(stream *s, const unsigned char *buf, std::size_t len)
+{
+	static std::uint32_t codes[STREAM_BUF];
+	static WCHAR wide[STREAM_BUF];
+	std::size_t n = display_decode(buf, len, codes, decode_cp949, display_columns);
+	for (std::size_t i = 0; i < n; i++)
+		wide[i] = (WCHAR)codes[i];
+	for (std::size_t at = 0; at < n;) {
+		DWORD done = 0;
+		if (!WriteConsoleW(handle_of(s), wide + at, (DWORD)(n - at), &done, nullptr) || done == 0)
+			return -1;
+		at += done;
+	}
+	return (long)len;
+}
+
+static bool is_console(HANDLE h)
+{
+	DWORD mode;
+	return GetConsoleMode(h, &mode) != 0;
+}
+
+static void start_output(stream *s, DWORD which)
+{
+	s->handle = (std::intptr_t)GetStdHandle(which);
+	s->write = write_handle;
+	if (is_console(handle_of(s))) {
+		s->flags |= ST_UNBUF;
+		if (GetConsoleOutputCP() != CP949)
+			s->write = write_console_wide;
+	}
+}
+
+void sys_start(stream *in, stream *out, stream *err)
+{
+	in->handle = (std::intptr_t)GetStdHandle(STD_INPUT_HANDLE);
+	in->read = read_handle;
+	if (is_console(handle_of(in)))
+		in->flags |= ST_CONSOLE;
+	start_output(out, STD_OUTPUT_HANDLE);
+	start_output(err, STD_ERROR_HANDLE);
+	err->flags |= ST_UNBUF;
+}
+
+// The system's words for an error, in CP949 like every other text.
+static const char *reason(DWORD code)
+{
+	static WCHAR wide[512];
+	static char text[1024];
+	DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+	    nullptr, code, 0, wide, sizeof wide / sizeof wide[0], nullptr);
+	while (n > 0 && (wide[n - 1] == L'\r' || wide[n - 1] == L'\n' ||
+	    wide[n - 1] == L' ' || wide[n - 1] == L'.'))
+		n--;
+	int m = n > 0 ? WideCharToMultiByte(CP949, 0, wide, (int)n, text, sizeof text - 1,
+	    nullptr, nullptr) : 0;
+	if (m <= 0)
+		std::snprintf(text, sizeof text, "error %lu", (unsigned long)code);
+	else
+		text[m] = '\0';
+	return text;
+}
+
+bool sys_open_write(stream *f, const char *name, const char **why)
+{
+	// Others may read and write the file while it is open.
+	HANDLE h = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+	    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+	if (h == INVALID_HANDLE_VALUE) {
+		*why = reason(GetLastError());
+		return false;
+	}
+	f->handle = (std::intptr_t)h;
+	f->write = write_handle;
+	return true;
+}
+
+void sys_close(stream *f)
+{
+	CloseHandle(handle_of(f));
+}
+
+enum start_result { STARTED, NOT_THERE, FAILED };
+
+// Runs "interpreter /c cls" on the program's console, current directory
+// and environment, and waits for it.
+static start_result run_cls(const char *interpreter)
+{
+	static char line[MAX_PATH * 2 + 16];
+	if (std::snprintf(line, sizeof line, "%s /c cls", interpreter) >= (int)sizeof line)
+		return NOT_THERE;
+	STARTUPINFOA si = {};
+	si.cb = sizeof si;
+	si.dwFlags = STARTF_USESTDHANDLES;
+	si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+	si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+	si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+	PROCESS_INFORMATION pi;
+	if (!CreateProcessA(interpreter, line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+		DWORD e = GetLastError();
+		return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ||
+		    e == ERROR_ACCESS_DENIED ? NOT_THERE : FAILED;
+	}
+	WaitForSingleObject(pi.hProcess, INFINITE);
+	CloseHandle(pi.hThread);
+	CloseHandle(pi.hProcess);
+	return STARTED;
+}
+
+void sys_clear(stream *)
+{
+	static char comspec[MAX_PATH], found[MAX_PATH], path[32768];
+	DWORD n = GetEnvironmentVariableA("COMSPEC", comspec, sizeof comspec);
+	if (n > 0 && n < sizeof comspec && run_cls(comspec) != NOT_THERE)
+		return;
+	// The fallback never looks in the current directory, where anyone
+	// who can leave an Exam.txt could leave a cmd.exe.
+	UINT m = GetSystemDirectoryA(found, sizeof found);
+	if (m > 0 && m + sizeof "\\cmd.exe" <= sizeof found) {
+		std::strcat(found, "\\cmd.exe");
+		if (run_cls(found) != NOT_THERE)
+			return;
+	}
+	n = GetEnvironmentVariableA("PATH", path, sizeof path);
+	if (n > 0 && n < sizeof path &&
+	    SearchPathA(path, "cmd.exe", nullptr, sizeof found, found, nullptr) > 0)
+		run_cls(found);
+}
+
+void sys_sleep(unsigned ms)
+{
+	Sleep(ms);
+}
