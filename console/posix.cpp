@@ -114,8 +114,10 @@ static bool is_korean_set(const char *set)
 	return false;
 }
 
+using write_hook = long (*)(stream *, const unsigned char *, std::size_t);
+
 // Chooses how standard output shows on a terminal: as held, or converted.
-static long (*terminal_writer())(stream *, const unsigned char *, std::size_t)
+static write_hook terminal_writer()
 {
 	setlocale(LC_CTYPE, "");
 	const char *set = nl_langinfo(CODESET);

@@ -139,47 +139,57 @@ def opening_screen(d):
     expect(answer_file(d) is None, "Exam.txt made before the start")
 
 
+def keys(*names):
+    tmux("send-keys", "-t", "quiz", *names)
+
+
+def answer(key, question_next):
+    """Types an answer and Enter, and waits for the next question."""
+    keys(key, "Enter")
+    n = question_next
+    return wait_for(f"question {n + 1}", lambda: question_shown(n))
+
+
+def start_quiz():
+    return (wait_for("the start prompt", lambda: at_prompt(START_PROMPT))
+            and answer("y", 0))
+
+
 def full_run(d):
     opening_screen(d)
-    tmux("send-keys", "-t", "quiz", "y", "Enter")
-    if wait_for("question 1", lambda: question_shown(0)):
+    if answer("y", 0):
         expect(row_of(filled(BANNER[1])) < 0, "banner still on screen after the start")
         expect(pane("#{history_size}") == "0", "scrollback kept the banner")
         wait_for("the answer prompt", lambda: at_prompt(ANSWER_PROMPT))
         expect(answer_file(d) == b"", "Exam.txt not emptied at the start")
-    for n, key in enumerate("123"):
-        tmux("send-keys", "-t", "quiz", key, "Enter")
-        if n < 2 and wait_for(f"question {n + 2}", lambda: question_shown(n + 1)):
+    for n in range(2):
+        if answer(str(n + 1), n + 1):
             expect(row_of(QUESTIONS[n][0]) < 0, f"question {n + 1} not cleared")
             expect(answer_file(d) == b"", "Exam.txt written before the end")
+    keys("3", "Enter")
     wait_for("the end", lambda: ended_with() == 0)
     expect(screen()[2].rstrip() == ANSWER_PROMPT + "3", "third answer not left on screen")
     expect(answer_file(d) == answer_lines(1, 2, 3), f"Exam.txt {answer_file(d)!r}")
 
 
 def end_of_input_refuses(d):
-    if not wait_for("the start prompt", lambda: at_prompt(START_PROMPT)):
+    if not start_quiz():
         return
-    tmux("send-keys", "-t", "quiz", "y", "Enter")
-    wait_for("question 1", lambda: question_shown(0))
-    tmux("send-keys", "-t", "quiz", "Enter", "Enter", "2", "Enter")
-    wait_for("question 2", lambda: question_shown(1))
+    keys("Enter", "Enter")
+    if not answer("2", 1):
+        return
     wait_for("the answer prompt", lambda: at_prompt(ANSWER_PROMPT))
     # Ctrl+D echoes nothing, so the message follows the prompt.
-    tmux("send-keys", "-t", "quiz", "C-d")
+    keys("C-d")
     wait_for("the refusal", lambda: row_of(ANSWER_PROMPT + OUT_OF_RANGE) == 2)
     wait_for("the end", lambda: ended_with() == 1)
     expect(answer_file(d) == answer_lines(2), f"Exam.txt {answer_file(d)!r}")
 
 
 def out_of_range(d):
-    if not wait_for("the start prompt", lambda: at_prompt(START_PROMPT)):
+    if not (start_quiz() and answer("4", 1)):
         return
-    tmux("send-keys", "-t", "quiz", "y", "Enter")
-    wait_for("question 1", lambda: question_shown(0))
-    tmux("send-keys", "-t", "quiz", "4", "Enter")
-    wait_for("question 2", lambda: question_shown(1))
-    tmux("send-keys", "-t", "quiz", "9", "Enter")
+    keys("9", "Enter")
     wait_for("the refusal", lambda: row_of(OUT_OF_RANGE) == 3)
     expect(row_of(ANSWER_PROMPT + "9") == 2, "typed answer not left on screen")
     wait_for("the end", lambda: ended_with() == 1)
@@ -189,7 +199,7 @@ def out_of_range(d):
 def decline(d):
     if not wait_for("the start prompt", lambda: at_prompt(START_PROMPT)):
         return
-    tmux("send-keys", "-t", "quiz", "n", "Enter")
+    keys("n", "Enter")
     shown = time.monotonic()
     wait_for("the closing word", lambda: row_of(CLOSING_WORD) == 10)
     expect(row_of(START_PROMPT + "n") == 9, "prompt and reply not left on screen")
@@ -202,8 +212,7 @@ def decline(d):
 def korean_under_c_locale(d):
     # A terminal under the C locale is taken to be UTF-8.
     opening_screen(d)
-    tmux("send-keys", "-t", "quiz", "y", "Enter")
-    wait_for("question 1", lambda: question_shown(0))
+    answer("y", 0)
 
 
 def main():
