@@ -9,19 +9,14 @@ import shutil
 import subprocess
 import sys
 
-from quiz_texts import WINE, answer_lines, environment, piped_output, scratch
-
-CMD = r"C:\windows\system32\cmd.exe"
-
-
-def windows_path(path):
-    return "Z:" + path.replace("/", "\\")
+from quiz_texts import (WINE, WINE_CMD, answer_lines, environment, piped_output, scratch,
+                        windows_path)
 
 
 def run_with(exe, d, setting):
     """Runs the quiz from cmd after `setting`, a cmd "set" command."""
     line = f"{setting}&& {windows_path(exe)}"
-    return subprocess.run([WINE, CMD, "/c", line], input=b"y\n1\n2\n3\n", cwd=d,
+    return subprocess.run([WINE, WINE_CMD, "/c", line], input=b"y\n1\n2\n3\n", cwd=d,
                           capture_output=True, timeout=120, env=environment())
 
 

@@ -69,6 +69,14 @@ def answer_lines(*answers):
 WINE = os.environ.get("EXAM_WINE", "/usr/lib/wine/wine64")
 
 
+# Wine's command interpreter, and a Unix path as Wine's programs see it.
+WINE_CMD = r"C:\windows\system32\cmd.exe"
+
+
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
 def command(exe):
     """The program as a list for subprocess; a .exe runs under Wine."""
     return [WINE, exe] if exe.endswith(".exe") else [exe]

@@ -10,12 +10,12 @@ import time
 import unicodedata
 
 from quiz_texts import (ANSWER_PROMPT, BANNER, CLOSING_WORD, OUT_OF_RANGE, QUESTIONS,
-                        START_PROMPT, answer_lines, command, scratch)
+                        START_PROMPT, WINE, WINE_CMD, answer_lines, command, scratch,
+                        windows_path)
 
 # Each session has its own tmux server and its own status file.
 SOCKET = None
 STATUS = None
-EXE = None
 ENV = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", WINEDEBUG="-all")
 ENV.pop("TMUX", None)
 failures = []
@@ -27,9 +27,9 @@ def tmux(*args):
     return r.stdout
 
 
-def start(exe, cwd, status, locale):
+def start(argv, cwd, status, locale):
     # The shell stays after the program, so the screen is left as it was.
-    cmd = " ".join("'" + a + "'" for a in command(exe))
+    cmd = " ".join("'" + a + "'" for a in argv)
     cmd = f"{cmd}; echo $? > '{status}'; exec sleep 3600"
     tmux("-f", "/dev/null", "new-session", "-d", "-s", "quiz", "-x", "100", "-y", "40",
          "-c", cwd, "-e", "LANG=" + locale, "-e", "LC_ALL=" + locale,
@@ -110,14 +110,14 @@ def question_shown(n):
     return lines[0] == QUESTIONS[n][0] and lines[1] == QUESTIONS[n][1]
 
 
-def session(exe, name, body, locale="C.UTF-8"):
+def session(argv, name, body, locale="C.UTF-8"):
     print(f"---- {name}")
     with scratch() as d, scratch() as side:
         global SOCKET, STATUS
         SOCKET = f"exam-test-{os.getpid()}-{name.replace(' ', '-')}"
         STATUS = os.path.join(side, "status")
         before = len(failures)
-        start(exe, d, STATUS, locale)
+        start(argv, d, STATUS, locale)
         try:
             body(d)
         finally:
@@ -215,20 +215,31 @@ def korean_under_c_locale(d):
     answer("y", 0)
 
 
+def korean_on_code_page_949(d):
+    # The bytes go out as held; a console with a CP949 font would draw the
+    # boxes two columns wide, this terminal draws them one.
+    if not wait_for("the start prompt", lambda: at_prompt(START_PROMPT)):
+        return
+    expect(row_of("│" + BANNER[1][1:-1] + "│") == 1, "banner text not shown as held")
+    answer("y", 0)
+
+
 def main():
     if shutil.which("tmux") is None:
         print("tmux is missing")
         return 1
-    global EXE
-    exe = EXE = os.path.abspath(sys.argv[1])
-    session(exe, "full run", full_run)
-    session(exe, "out of range", out_of_range)
-    session(exe, "decline", decline)
+    exe = os.path.abspath(sys.argv[1])
+    session(command(exe), "full run", full_run)
+    session(command(exe), "out of range", out_of_range)
+    session(command(exe), "decline", decline)
     # Wine's console on a terminal takes neither Ctrl+D nor Ctrl+Z as the
     # end of input, and is not meant for the C locale.
-    if not exe.endswith(".exe"):
-        session(exe, "end of input refuses", end_of_input_refuses)
-        session(exe, "C locale", korean_under_c_locale, locale="C")
+    if exe.endswith(".exe"):
+        session([WINE, WINE_CMD, "/c", f"chcp 949 >nul && {windows_path(exe)}"],
+                "code page 949", korean_on_code_page_949)
+    else:
+        session(command(exe), "end of input refuses", end_of_input_refuses)
+        session(command(exe), "C locale", korean_under_c_locale, locale="C")
     print(f"{len(failures)} failures" if failures else "all sessions ok")
     return 1 if failures else 0
 
