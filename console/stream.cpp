@@ -56,6 +56,22 @@ static bool refill(stream *s)
 	return false;
 }
 
+// Runs of blanks, such as a line padded by the examinee, go eight at a time.
+static const unsigned char *skip_white(const unsigned char *p, const unsigned char *e)
+{
+	const std::uint64_t blanks = 0x2020202020202020u;
+	while (e - p >= 8) {
+		std::uint64_t w;
+		std::memcpy(&w, p, 8);
+		if (w != blanks)
+			break;
+		p += 8;
+	}
+	while (p < e && is_white(*p))
+		p++;
+	return p;
+}
+
 int stream_getc(stream *s)
 {
 	if (s->pos == s->end && !refill(s))
@@ -71,8 +87,7 @@ int stream_get_number(stream *s, std::int32_t *target)
 	for (;;) {
 		if (s->pos == s->end && !refill(s))
 			return 0;
-		while (s->pos < s->end && is_white(s->buf[s->pos]))
-			s->pos++;
+		s->pos = (std::size_t)(skip_white(s->buf + s->pos, s->buf + s->end) - s->buf);
 		if (s->pos < s->end)
 			break;
 	}

@@ -10,11 +10,16 @@
 
 namespace {
 
-// Answers as examinees type them, with lines of padding between.
-std::string make_input()
+// 4 MiB of answers as examinees type them, with lines of padding between;
+// or of long runs of blanks, each before one number.
+std::string make_input(bool blanks)
 {
 	std::string s;
 	for (int i = 0; s.size() < (1u << 22); i++) {
+		if (blanks) {
+			s += std::string(1 << 16, ' ') + "7\n";
+			continue;
+		}
 		s += std::to_string(i % 5000) + "\r\n";
 		if (i % 8 == 0)
 			s += "        \t\r\n\r\n";
@@ -22,25 +27,27 @@ std::string make_input()
 	return s;
 }
 
-const std::string input = make_input();
+const std::string inputs[2] = {make_input(false), make_input(true)};
 
 struct source {
+	const std::string *text;
 	std::size_t at;
 };
 
 long read_memory(stream *s, unsigned char *buf, std::size_t len)
 {
 	auto *src = (source *)s->handle;
-	std::size_t n = std::min(len, input.size() - src->at);
-	std::memcpy(buf, input.data() + src->at, n);
+	std::size_t n = std::min(len, src->text->size() - src->at);
+	std::memcpy(buf, src->text->data() + src->at, n);
 	src->at += n;
 	return (long)n;
 }
 
 void stream_numbers(benchmark::State &state)
 {
+	const std::string &input = inputs[state.range(0)];
 	for (auto _ : state) {
-		source src{0};
+		source src{&input, 0};
 		stream s{};
 		s.read = read_memory;
 		s.handle = (std::intptr_t)&src;
@@ -55,6 +62,7 @@ void stream_numbers(benchmark::State &state)
 
 void scanf_numbers(benchmark::State &state)
 {
+	const std::string &input = inputs[state.range(0)];
 	static char buf[STREAM_BUF];
 	for (auto _ : state) {
 		FILE *f = fmemopen((void *)input.data(), input.size(), "r");
@@ -69,8 +77,9 @@ void scanf_numbers(benchmark::State &state)
 	state.SetBytesProcessed((std::int64_t)state.iterations() * (std::int64_t)input.size());
 }
 
-BENCHMARK(stream_numbers)->Unit(benchmark::kMillisecond);
-BENCHMARK(scanf_numbers)->Unit(benchmark::kMillisecond);
+// Argument 0: answers on lines; 1: long runs of blanks.
+BENCHMARK(stream_numbers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(scanf_numbers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
