@@ -9,8 +9,8 @@ import shutil
 import subprocess
 import sys
 
-from quiz_texts import (WINE, WINE_CMD, answer_lines, environment, piped_output, scratch,
-                        windows_path)
+from harness import (WINE, WINE_CMD, answer_lines, environment, piped_output, report,
+                     scratch, summary, windows_path)
 
 
 def run_with(exe, d, setting):
@@ -56,12 +56,8 @@ def main():
                 got = open(os.path.join(d, "Exam.txt"), "rb").read()
                 if got != answer_lines(1, 2, 3):
                     errors.append(f"Exam.txt {got!r}")
-            print(("FAIL " if errors else "ok   ") + name)
-            for e in errors:
-                print("     " + e)
-            failed += bool(errors)
-    print(f"{len(cases) - failed} passed, {failed} failed")
-    return 1 if failed else 0
+            failed += not report(name, errors)
+    return summary(len(cases) - failed, failed)
 
 
 if __name__ == "__main__":

@@ -6,7 +6,7 @@ import sys
 import time
 from concurrent.futures import ThreadPoolExecutor
 
-from quiz_texts import answer_lines, piped_output, run, scratch
+from harness import answer_lines, piped_output, report, run, scratch, summary
 
 OLD = b"earlier answers\r\n"
 
@@ -95,12 +95,8 @@ def main():
     failed = 0
     with ThreadPoolExecutor(max_workers=4) as pool:
         for name, errors in pool.map(lambda c: check(exe, c), CASES):
-            print(("FAIL " if errors else "ok   ") + name)
-            for e in errors:
-                print("     " + e)
-            failed += bool(errors)
-    print(f"{len(CASES) - failed} passed, {failed} failed")
-    return 1 if failed else 0
+            failed += not report(name, errors)
+    return summary(len(CASES) - failed, failed)
 
 
 if __name__ == "__main__":

@@ -9,16 +9,14 @@ import subprocess
 import sys
 import time
 
-from quiz_texts import answer_lines, command, environment, piped_output, scratch
+from harness import answer_lines, command, environment, piped_output, report, scratch
 
 FULL = b"y\n1\n2\n3\n"
 failures = []
 
 
-def report(name, errors):
-    print(("FAIL " if errors else "ok   ") + name)
-    for e in errors:
-        print("     " + e)
+def check(name, errors):
+    report(name, errors)
     failures.extend(errors)
 
 
@@ -32,7 +30,7 @@ def outcome(name, r_status, d, status, answers, seconds=None, limit=None):
         errors.append(f"Exam.txt {got!r}, expected {answers!r}")
     if limit is not None and seconds > limit:
         errors.append(f"took {seconds:.1f} s")
-    report(name, errors)
+    check(name, errors)
 
 
 def shell(exe, redirect, stdin, d):
@@ -74,7 +72,7 @@ def gone_inputs(exe):
         r = shell(exe, "<&-", None, d)
         outcome("stdin closed", r.returncode, d, 0, None)
         if r.stdout != piped_output(0, declined=True):
-            report("stdin closed shows the decline", [f"stdout {r.stdout!r}"])
+            check("stdin closed shows the decline", [f"stdout {r.stdout!r}"])
     with scratch() as d, open("/dev/null", "rb") as null:
         r = subprocess.run(command(exe), stdin=null, cwd=d, capture_output=True,
                            timeout=60, env=environment())
@@ -120,7 +118,7 @@ def unwritable_answer_file(exe):
             errors.append(f"stdout {r.stdout!r}: a question was shown")
         if os.listdir(work):
             errors.append(f"left {os.listdir(work)}")
-        report("read-only directory", errors)
+        check("read-only directory", errors)
 
 
 def main():

@@ -9,9 +9,9 @@ import sys
 import time
 import unicodedata
 
-from quiz_texts import (ANSWER_PROMPT, BANNER, CLOSING_WORD, OUT_OF_RANGE, QUESTIONS,
-                        START_PROMPT, WINE, WINE_CMD, answer_lines, command, scratch,
-                        windows_path)
+from harness import (ANSWER_PROMPT, BANNER, CLOSING_WORD, OUT_OF_RANGE, QUESTIONS,
+                     START_PROMPT, WINE, WINE_CMD, answer_lines, command, scratch,
+                     windows_path)
 
 # Each session has its own tmux server and its own status file.
 SOCKET = None

@@ -1,5 +1,5 @@
-"""What the quiz shows, written out independently of the program's sources,
-and how to run it in a scratch directory."""
+"""What the quiz shows, written out independently of the program's sources;
+how to run it in a scratch directory; how to report a case."""
 
 import os
 import subprocess
@@ -93,3 +93,16 @@ def scratch():
 def run(exe, stdin, cwd, args=(), timeout=60, **kw):
     return subprocess.run(command(exe) + list(args), input=stdin, cwd=cwd,
                           capture_output=True, timeout=timeout, env=environment(), **kw)
+
+
+def report(name, errors):
+    """Prints a case's outcome and its errors; True when it passed."""
+    print(("FAIL " if errors else "ok   ") + name)
+    for e in errors:
+        print("     " + e)
+    return not errors
+
+
+def summary(passed, failed):
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0
