@@ -11,8 +11,7 @@ static stream con_in, con_out, con_err, con_file;
 static void flush_all()
 {
 	// The answers first: a stalled terminal must not keep them back.
-	if (con_file.write != nullptr)
-		stream_flush(&con_file);
+	stream_flush(&con_file);
 	stream_flush(&con_out);
 	stream_flush(&con_err);
 }
