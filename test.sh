@@ -54,7 +54,7 @@ WINEPREFIX=$wine_prefix /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
 echo "the 32-bit build is inspected; the 64-bit build runs under Wine"
 
 step "native build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEXAM_REQUIRE_TESTS=ON \
 	-DEXAM_WIN32_EXE="$PWD/build-win32/exam.exe" \
 	-DEXAM_WINDOWS_EXE="$PWD/build-win64/exam.exe" \
 	-DEXAM_WINE_PREFIX="$wine_prefix" >/dev/null
@@ -64,7 +64,7 @@ WINEPREFIX=$wine_prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
 
 step "sanitized build"
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug \
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DEXAM_REQUIRE_TESTS=ON \
 	-DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" >/dev/null
 cmake --build build-sanitize -j"$jobs"
 # A report ends the program with a status no test expects.
