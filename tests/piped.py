@@ -2,11 +2,13 @@
 status. Usage: piped.py EXECUTABLE (a .exe runs under Wine)."""
 
 import os
+import subprocess
 import sys
 import time
 from concurrent.futures import ThreadPoolExecutor
 
-from harness import answer_lines, piped_output, report, run, scratch, summary
+from harness import (answer_lines, command, environment, piped_output, report, run, scratch,
+                     summary)
 
 OLD = b"earlier answers\r\n"
 
@@ -90,13 +92,45 @@ def check(exe, case):
     return name, errors
 
 
+def held_until_the_end(exe):
+    """Output to a file, and the answers, are written when the quiz ends,
+    not while it waits at a question."""
+    errors = []
+    with scratch() as d:
+        out_path = os.path.join(d, "out")
+        with open(out_path, "wb") as out:
+            p = subprocess.Popen(command(exe), stdin=subprocess.PIPE, stdout=out, cwd=d,
+                                 env=environment())
+            p.stdin.write(b"y\n2\n")
+            p.stdin.flush()
+            answers = os.path.join(d, "Exam.txt")
+            deadline = time.monotonic() + 30
+            while not os.path.exists(answers) and time.monotonic() < deadline:
+                time.sleep(0.05)
+            time.sleep(0.5)  # question 2 waits for its answer by now
+            if os.path.getsize(out_path) != 0:
+                errors.append(f"{os.path.getsize(out_path)} bytes written before the end")
+            if not os.path.exists(answers) or os.path.getsize(answers) != 0:
+                errors.append("Exam.txt missing or not empty while the quiz waits")
+            p.stdin.write(b"3\n4\n")
+            p.stdin.close()
+            status = p.wait(timeout=60)
+        if status != 0:
+            errors.append(f"status {status}")
+        if open(out_path, "rb").read() != piped_output(3):
+            errors.append("output at the end is not the whole text")
+        if open(answers, "rb").read() != answer_lines(2, 3, 4):
+            errors.append("Exam.txt wrong at the end")
+    return report("output held until the end", errors)
+
+
 def main():
     exe = os.path.abspath(sys.argv[1])
-    failed = 0
+    failed = not held_until_the_end(exe)
     with ThreadPoolExecutor(max_workers=4) as pool:
         for name, errors in pool.map(lambda c: check(exe, c), CASES):
             failed += not report(name, errors)
-    return summary(len(CASES) - failed, failed)
+    return summary(len(CASES) + 1 - failed, failed)
 
 
 if __name__ == "__main__":

@@ -110,9 +110,16 @@ def question_shown(n):
     return lines[0] == QUESTIONS[n][0] and lines[1] == QUESTIONS[n][1]
 
 
-def session(argv, name, body, locale="C.UTF-8"):
+# Answers of an earlier examinee, for a session that starts with them.
+OLD = b"1 \r\n1 \r\n1 \r\n"
+
+
+def session(argv, name, body, locale="C.UTF-8", old=None):
     print(f"---- {name}")
     with scratch() as d, scratch() as side:
+        if old is not None:
+            with open(os.path.join(d, "Exam.txt"), "wb") as f:
+                f.write(old)
         global SOCKET, STATUS
         SOCKET = f"exam-test-{os.getpid()}-{name.replace(' ', '-')}"
         STATUS = os.path.join(side, "status")
@@ -126,7 +133,7 @@ def session(argv, name, body, locale="C.UTF-8"):
             print("ok   " + name)
 
 
-def opening_screen(d):
+def opening_screen(d, old=None):
     if not wait_for("the start prompt", lambda: at_prompt(START_PROMPT)):
         return
     lines = screen()
@@ -136,7 +143,7 @@ def opening_screen(d):
         expect(columns(want) == 78, f"banner line {i + 1} is {columns(want)} columns")
     edges = {columns(lines[i].rstrip()[:-1]) for i in range(9)}
     expect(edges == {76}, f"right edges at columns {edges}")
-    expect(answer_file(d) is None, "Exam.txt made before the start")
+    expect(answer_file(d) == old, "Exam.txt touched before the start")
 
 
 def keys(*names):
@@ -156,7 +163,7 @@ def start_quiz():
 
 
 def full_run(d):
-    opening_screen(d)
+    opening_screen(d, OLD)
     if answer("y", 0):
         expect(row_of(filled(BANNER[1])) < 0, "banner still on screen after the start")
         expect(pane("#{history_size}") == "0", "scrollback kept the banner")
@@ -229,7 +236,7 @@ def main():
         print("tmux is missing")
         return 1
     exe = os.path.abspath(sys.argv[1])
-    session(command(exe), "full run", full_run)
+    session(command(exe), "full run", full_run, old=OLD)
     session(command(exe), "out of range", out_of_range)
     session(command(exe), "decline", decline)
     # Wine's console on a terminal takes neither Ctrl+D nor Ctrl+Z as the
