@@ -28,7 +28,6 @@ want /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a lib
 want i686-w64-mingw32-g++ g++-mingw-w64-i686
 want x86_64-w64-mingw32-g++ g++-mingw-w64-x86-64
 want /usr/lib/wine/wine64 wine64
-want /usr/lib/wine/wineserver64 wine64
 if [ ${#missing[@]} -gt 0 ]; then
 	echo "installing: ${missing[*]}"
 	export DEBIAN_FRONTEND=noninteractive

@@ -90,8 +90,9 @@ def scratch():
     return tempfile.TemporaryDirectory(prefix="exam-")
 
 
-def run(exe, stdin, cwd, args=(), timeout=60, **kw):
-    return subprocess.run(command(exe) + list(args), input=stdin, cwd=cwd,
+def run(exe, data, cwd, args=(), timeout=60, **kw):
+    """Runs the program on the input bytes data, capturing its output."""
+    return subprocess.run(command(exe) + list(args), input=data, cwd=cwd,
                           capture_output=True, timeout=timeout, env=environment(), **kw)
 
 

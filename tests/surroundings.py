@@ -9,7 +9,7 @@ import subprocess
 import sys
 import time
 
-from harness import answer_lines, command, environment, piped_output, report, scratch
+from harness import answer_lines, command, environment, piped_output, report, run, scratch
 
 FULL = b"y\n1\n2\n3\n"
 failures = []
@@ -74,8 +74,7 @@ def gone_inputs(exe):
         if r.stdout != piped_output(0, declined=True):
             check("stdin closed shows the decline", [f"stdout {r.stdout!r}"])
     with scratch() as d, open("/dev/null", "rb") as null:
-        r = subprocess.run(command(exe), stdin=null, cwd=d, capture_output=True,
-                           timeout=60, env=environment())
+        r = run(exe, None, d, stdin=null)
         outcome("stdin is /dev/null", r.returncode, d, 0, None)
 
 
@@ -89,8 +88,7 @@ def long_inputs(exe):
     for name, stdin, status, answers in cases:
         with scratch() as d:
             started = time.monotonic()
-            r = subprocess.run(command(exe), input=stdin, cwd=d, capture_output=True,
-                               timeout=60, env=environment())
+            r = run(exe, stdin, d)
             outcome(name, r.returncode, d, status, answers, time.monotonic() - started, 20)
 
 
