@@ -61,9 +61,9 @@ cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 WINEPREFIX=$wine_prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
 
-step "sanitized build"
+step "sanitized build, with clang"
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DEXAM_REQUIRE_TESTS=ON \
+CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DEXAM_REQUIRE_TESTS=ON \
 	-DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" >/dev/null
 cmake --build build-sanitize -j"$jobs"
 # A report ends the program with a status no test expects.
@@ -71,12 +71,9 @@ ASAN_OPTIONS=exitcode=86:detect_leaks=1 UBSAN_OPTIONS=exitcode=86:print_stacktra
 	ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
 
 step "fuzzing the input streams for ${fuzz_seconds} s"
-CXX=clang++ cmake -S . -B build-fuzz -DEXAM_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	-DCMAKE_CXX_FLAGS="$sanitize" >/dev/null
-cmake --build build-fuzz -j"$jobs"
-mkdir -p build-fuzz/corpus build-fuzz/crashes
-./build-fuzz/fuzz_reading -max_total_time="$fuzz_seconds" -print_final_stats=1 \
-	-artifact_prefix=build-fuzz/crashes/ build-fuzz/corpus tests/fuzz_corpus 2>&1 | tail -n 12
+mkdir -p build-sanitize/corpus build-sanitize/crashes
+./build-sanitize/tests/fuzz_reading -max_total_time="$fuzz_seconds" -print_final_stats=1 \
+	-artifact_prefix=build-sanitize/crashes/ build-sanitize/corpus tests/fuzz_corpus 2>&1 | tail -n 12
 
 step "reading benchmark"
 ./build/tests/bench_reading --benchmark_min_time=0.2

@@ -1,6 +1,9 @@
-// Built with the execution character set CP949: the literals below are
-// UTF-8 in this file and CP949 bytes in the program.
+// Every text the quiz shows, readable here in UTF-8. The build compiles a
+// copy of this file in which each character outside ASCII is written as
+// its CP949 bytes, so the program holds CP949 whatever the compiler.
 #include "texts.h"
+
+static_assert(sizeof "답" == 3, "compile the CP949 copy of this file that the build writes");
 
 namespace {
 

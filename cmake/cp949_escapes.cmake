@@ -1,0 +1,33 @@
+# Writes SOURCE again as OUTPUT with every character outside ASCII as its
+# CP949 bytes in \x escapes, so that any compiler holds exactly those bytes.
+# Run as: cmake -DICONV=... -DSOURCE=... -DOUTPUT=... -P cp949_escapes.cmake
+get_filename_component(dir "${OUTPUT}" DIRECTORY)
+file(MAKE_DIRECTORY "${dir}")
+execute_process(COMMAND "${ICONV}" -f UTF-8 -t CP949 "${SOURCE}"
+  OUTPUT_FILE "${OUTPUT}.cp949" ERROR_VARIABLE why RESULT_VARIABLE failed)
+if(failed)
+  file(REMOVE "${OUTPUT}.cp949")
+  message(FATAL_ERROR "${SOURCE}: ${ICONV} could not convert it to CP949: ${failed} ${why}")
+endif()
+file(READ "${OUTPUT}.cp949" hex HEX)
+file(REMOVE "${OUTPUT}.cp949")
+string(REGEX MATCHALL ".." bytes "${hex}")
+set(text "#line 1 \"${SOURCE}\"\n")
+set(after_escape FALSE)
+foreach(b IN LISTS bytes)
+  if(b MATCHES "^[89a-f]")
+    string(TOUPPER "${b}" b)
+    string(APPEND text "\\x${b}")
+    set(after_escape TRUE)
+    continue()
+  endif()
+  math(EXPR code "0x${b}")
+  string(ASCII ${code} c)
+  # A hex digit would carry on the escape before it: end the literal there.
+  if(after_escape AND c MATCHES "[0-9A-Fa-f]")
+    string(APPEND text "\"\"")
+  endif()
+  string(APPEND text "${c}")
+  set(after_escape FALSE)
+endforeach()
+file(WRITE "${OUTPUT}" "${text}")
