@@ -22,6 +22,9 @@ want clang++ clang
 want python3 python3
 want tmux tmux
 want setpriv util-linux
+want /usr/include/term.h libncurses-dev
+want tput ncurses-bin
+want localedef locales
 want /usr/include/gtest/gtest.h libgtest-dev
 want /usr/include/benchmark/benchmark.h libbenchmark-dev
 want /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a libclang-rt-14-dev

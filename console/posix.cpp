@@ -14,6 +14,7 @@
 
 #include "backend.h"
 #include "display.h"
+#include "terminfo.h"
 
 static int fd_of(const stream *s)
 {
@@ -180,10 +181,11 @@ void sys_close(stream *f)
 
 void sys_clear(stream *out)
 {
-	// Home, erase the screen, erase the scrollback.
-	static const char seq[] = "\033[H\033[2J\033[3J";
-	if (isatty(fd_of(out)))
-		write_all(fd_of(out), seq, sizeof seq - 1);
+	if (!isatty(fd_of(out)))
+		return;
+	std::size_t len;
+	const char *seq = terminfo_clear(fd_of(out), &len);
+	write_all(fd_of(out), seq, len);
 }
 
 void sys_sleep(unsigned ms)

@@ -42,6 +42,17 @@ def held(text):
     return text.replace("\n", "\r\n").encode("cp949")
 
 
+def filled(text):
+    """Text as a terminal with one-column boxes must show it: each box
+    character is followed by a filler that keeps the CP949 columns."""
+    out = ""
+    for c in text:
+        out += c
+        if "\u2500" <= c <= "\u257f":
+            out += "─" if c in "─┌└" else " "
+    return out
+
+
 def intro():
     return "".join(line + "\n" for line in BANNER) + START_PROMPT
 

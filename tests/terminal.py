@@ -10,7 +10,7 @@ import time
 import unicodedata
 
 from harness import (ANSWER_PROMPT, BANNER, CLOSING_WORD, OUT_OF_RANGE, QUESTIONS,
-                     START_PROMPT, WINE, WINE_CMD, answer_lines, command, scratch,
+                     START_PROMPT, WINE, WINE_CMD, answer_lines, command, filled, scratch,
                      windows_path)
 
 # Each session has its own tmux server and its own status file.
@@ -67,16 +67,6 @@ def expect(ok, message):
 
 def columns(text):
     return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
-
-
-def filled(line):
-    """A banner line as a terminal with one-column boxes must show it."""
-    out = ""
-    for c in line:
-        out += c
-        if "\u2500" <= c <= "\u257f":
-            out += "─" if c in "─┌└" else " "
-    return out
 
 
 def row_of(text):
