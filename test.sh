@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the quiz and runs every test: the native build, the Windows builds
-# (the end-to-end cases again under Wine), the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzzing run of
-# the input streams, and the reading benchmark's figures.
+# Builds the quiz and runs every test: the native build with GCC, the
+# 32-bit Windows program (the end-to-end cases again under Wine), the
+# packages of both, the same native suite with clang under AddressSanitizer
+# and UndefinedBehaviorSanitizer, a bounded fuzzing run of the input
+# streams, and the reading benchmark's figures.
 # Installs what the tests need when it is missing (as root, from Debian).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -30,7 +31,9 @@ want /usr/include/benchmark/benchmark.h libbenchmark-dev
 want /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a libclang-rt-14-dev
 want i686-w64-mingw32-g++ g++-mingw-w64-i686
 want x86_64-w64-mingw32-g++ g++-mingw-w64-x86-64
-want /usr/lib/wine/wine64 wine64
+want dpkg-shlibdeps dpkg-dev
+want mandoc mandoc
+want man man-db
 if [ ${#missing[@]} -gt 0 ]; then
 	echo "installing: ${missing[*]}"
 	export DEBIAN_FRONTEND=noninteractive
@@ -41,27 +44,29 @@ fi
 step() { printf '\n== %s\n' "$*"; }
 
 step "Windows builds"
-# The program as shipped is 32-bit. This machine's kernel runs no 32-bit
-# code, so Wine cannot start it here: its headers are checked, and the
-# 64-bit build of the same sources runs the end-to-end cases under Wine.
+# The 32-bit program is what ships; the 64-bit one only shows that the
+# sources build for it too.
 for arch in 32:i686 64:x86_64; do
 	cmake -S . -B "build-win${arch%%:*}" --toolchain "cmake/${arch#*:}-w64-mingw32.cmake" \
 		-DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build "build-win${arch%%:*}" -j"$jobs"
 done
-export WINEDEBUG=-all
+(cd build-win32 && cpack)
+
+step "Wine for the 32-bit program"
 wine_prefix=$PWD/build/wine
-mkdir -p build
-WINEPREFIX=$wine_prefix /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
-echo "the 32-bit build is inspected; the 64-bit build runs under Wine"
+tests/setup_wine32.sh "$wine_prefix"
 
 step "native build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEXAM_REQUIRE_TESTS=ON \
-	-DEXAM_WIN32_EXE="$PWD/build-win32/exam.exe" \
-	-DEXAM_WINDOWS_EXE="$PWD/build-win64/exam.exe" \
+	-DEXAM_TEST_PACKAGES=ON -DEXAM_WIN32_EXE="$PWD/build-win32/exam.exe" \
 	-DEXAM_WINE_PREFIX="$wine_prefix" >/dev/null
 cmake --build build -j"$jobs"
+rm -f build/exam_*.deb
+(cd build && cpack)
+started=$SECONDS
 ctest --test-dir build --output-on-failure -j"$jobs"
+echo "native and 32-bit Windows suite: $((SECONDS - started)) s"
 WINEPREFIX=$wine_prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
 
 step "sanitized build, with clang"

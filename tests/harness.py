@@ -76,8 +76,8 @@ def answer_lines(*answers):
     return b"".join(b"%d \r\n" % a for a in answers)
 
 
-# Wine's own loader: the wine wrapper would try the 32-bit one first.
-WINE = os.environ.get("EXAM_WINE", "/usr/lib/wine/wine64")
+# Wine's 32-bit loader, for the 32-bit program; EXAM_WINE may name another.
+WINE = os.environ.get("EXAM_WINE", "/usr/lib/wine/wine")
 
 
 # Wine's command interpreter, and a Unix path as Wine's programs see it.
