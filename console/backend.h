@@ -8,7 +8,10 @@
 void sys_start(stream *in, stream *out, stream *err);
 // Opens name for writing, created or emptied; false with *why on failure.
 bool sys_open_write(stream *f, const char *name, const char **why);
-void sys_close(stream *f);
+// Closes the file; false with *why when the system reports a failure.
+bool sys_close(stream *f, const char **why);
+// The system's reason for the write that just failed.
+const char *sys_write_error();
 // Clears the screen that out shows, if it is one.
 void sys_clear(stream *out);
 void sys_sleep(unsigned ms);

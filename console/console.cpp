@@ -110,11 +110,19 @@ void con_print_int(stream *f, std::int32_t value, const char *text)
 	put(f, text);
 }
 
-void con_close(stream *f)
+int con_close(stream *f, const char **why)
 {
-	stream_flush(f);
-	sys_close(f);
+	// The first failure is the one to report.
+	int r = stream_flush(f);
+	if (r != 0)
+		*why = sys_write_error();
+	const char *close_why;
+	if (!sys_close(f, &close_why) && r == 0) {
+		r = -1;
+		*why = close_why;
+	}
 	*f = stream{};
+	return r;
 }
 
 void con_exit(int status)

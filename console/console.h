@@ -36,7 +36,9 @@ void con_pause(unsigned ms);
 stream *con_open_write(const char *name, const char **why);
 // Adds the decimal value, then text, to the file's buffer.
 void con_print_int(stream *f, std::int32_t value, const char *text);
-void con_close(stream *f);
+// Writes out the file and closes it: 0, or -1 with *why when the answers
+// did not all reach it.
+int con_close(stream *f, const char **why);
 
 // Writes out every open stream, then ends the process with status.
 [[noreturn]] void con_exit(int status);

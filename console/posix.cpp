@@ -174,9 +174,17 @@ bool sys_open_write(stream *f, const char *name, const char **why)
 	return true;
 }
 
-void sys_close(stream *f)
+bool sys_close(stream *f, const char **why)
 {
-	close(fd_of(f));
+	if (close(fd_of(f)) == 0)
+		return true;
+	*why = strerror(errno);
+	return false;
+}
+
+const char *sys_write_error()
+{
+	return strerror(errno);
 }
 
 void sys_clear(stream *out)

@@ -117,9 +117,17 @@ bool sys_open_write(stream *f, const char *name, const char **why)
 	return true;
 }
 
-void sys_close(stream *f)
+bool sys_close(stream *f, const char **why)
 {
-	CloseHandle(handle_of(f));
+	if (CloseHandle(handle_of(f)))
+		return true;
+	*why = reason(GetLastError());
+	return false;
+}
+
+const char *sys_write_error()
+{
+	return reason(GetLastError());
 }
 
 enum start_result { STARTED, NOT_THERE, FAILED };

@@ -15,6 +15,9 @@ int main(int, char **)
 	}
 	for (int n = 0; n < QUESTIONS; n++)
 		con_print_int(answers, ask_question(n), " \n");
-	con_close(answers);
+	if (con_close(answers, &why) != 0) {
+		con_warn(answer_file, why);
+		con_exit(EXIT_NO_FILE);
+	}
 	return 0;
 }

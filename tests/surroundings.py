@@ -119,11 +119,27 @@ def unwritable_answer_file(exe):
         check("read-only directory", errors)
 
 
+def answers_not_written(exe):
+    """The answers cannot reach Exam.txt at the end: said, not hidden."""
+    with scratch() as d:
+        os.symlink("/dev/full", os.path.join(d, "Exam.txt"))
+        r = run(exe, FULL, d)
+        errors = []
+        if r.returncode != 2:
+            errors.append(f"status {r.returncode}, expected 2")
+        if not r.stderr.startswith(b"exam: Exam.txt: "):
+            errors.append(f"stderr {r.stderr!r} does not name Exam.txt and the reason")
+        if r.stdout != piped_output(3):
+            errors.append(f"stdout {r.stdout!r}")
+        check("Exam.txt on a full device", errors)
+
+
 def main():
     exe = os.path.abspath(sys.argv[1])
     broken_outputs(exe)
     gone_inputs(exe)
     long_inputs(exe)
+    answers_not_written(exe)
     if not exe.endswith(".exe"):
         unwritable_answer_file(exe)
     print("all ok" if not failures else f"{len(failures)} failures")
