@@ -9,8 +9,8 @@ import shutil
 import subprocess
 import sys
 
-from harness import (WINE, WINE_CMD, answer_lines, environment, piped_output, report,
-                     scratch, summary, windows_path)
+from harness import (WINE, WINE_CMD, completed, environment, piped_output, report, scratch,
+                     summary, windows_path)
 
 
 def run_with(exe, d, setting):
@@ -49,13 +49,9 @@ def main():
                     os.remove(tools_log)
                 if lines != [f"{fake_path} /c cls"] * starts:
                     errors.append(f"interpreter started as {lines}")
-                if r.returncode != 0:
-                    errors.append(f"status {r.returncode}")
                 if r.stdout != piped_output(3):
                     errors.append(f"stdout {r.stdout[:80]!r}...")
-                got = open(os.path.join(d, "Exam.txt"), "rb").read()
-                if got != answer_lines(1, 2, 3):
-                    errors.append(f"Exam.txt {got!r}")
+                errors += completed(r.returncode, d)
             failed += not report(name, errors)
     return summary(len(cases) - failed, failed)
 

@@ -93,6 +93,17 @@ def command(exe):
     return [WINE, exe] if exe.endswith(".exe") else [exe]
 
 
+def completed(status, d):
+    """What is wrong with a complete run of the answers 1, 2 and 3 that
+    ended with status in directory d."""
+    errors = [] if status == 0 else [f"status {status}"]
+    path = os.path.join(d, "Exam.txt")
+    got = open(path, "rb").read() if os.path.exists(path) else None
+    if got != answer_lines(1, 2, 3):
+        errors.append(f"Exam.txt {got!r}")
+    return errors
+
+
 def environment():
     return dict(os.environ, WINEDEBUG="-all")
 

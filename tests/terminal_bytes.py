@@ -10,7 +10,7 @@ import sys
 import termios
 import time
 
-from harness import answer_lines, filled, intro, question, report, scratch, summary
+from harness import completed, filled, intro, question, report, scratch, summary
 
 # Home, erase the screen, erase the scrollback: for a terminal not described.
 ANSI_CLEAR = b"\033[H\033[2J\033[3J"
@@ -103,11 +103,7 @@ def main():
                     errors.append(f"wrote\n  got  {out!r}\n  want {want!r}")
                 if term == "dumb" and b"\033" in out:
                     errors.append("an escape byte reached a dumb terminal")
-                if status != 0:
-                    errors.append(f"status {status}")
-                got = open(os.path.join(d, "Exam.txt"), "rb").read()
-                if got != answer_lines(1, 2, 3):
-                    errors.append(f"Exam.txt {got!r}")
+                errors += completed(status, d)
             failed += not report(name, errors)
     return summary(len(cases) - failed, failed)
 
