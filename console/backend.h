@@ -8,7 +8,8 @@
 void sys_start(stream *in, stream *out, stream *err);
 // Opens name for writing, created or emptied; false with *why on failure.
 bool sys_open_write(stream *f, const char *name, const char **why);
-// Closes the file; false with *why when the system reports a failure.
+// Closes the file; false when the system reports a failure, with *why
+// unless why is null.
 bool sys_close(stream *f, const char **why);
 // The system's reason for the write that just failed.
 const char *sys_write_error();

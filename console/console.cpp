@@ -112,15 +112,12 @@ void con_print_int(stream *f, std::int32_t value, const char *text)
 
 int con_close(stream *f, const char **why)
 {
-	// The first failure is the one to report.
 	int r = stream_flush(f);
 	if (r != 0)
 		*why = sys_write_error();
-	const char *close_why;
-	if (!sys_close(f, &close_why) && r == 0) {
+	// A close may report a write that failed late; the first failure is told.
+	if (!sys_close(f, r == 0 ? why : nullptr))
 		r = -1;
-		*why = close_why;
-	}
 	*f = stream{};
 	return r;
 }

@@ -178,7 +178,8 @@ bool sys_close(stream *f, const char **why)
 {
 	if (close(fd_of(f)) == 0)
 		return true;
-	*why = strerror(errno);
+	if (why != nullptr)
+		*why = strerror(errno);
 	return false;
 }
 

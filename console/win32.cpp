@@ -121,7 +121,8 @@ bool sys_close(stream *f, const char **why)
 {
 	if (CloseHandle(handle_of(f)))
 		return true;
-	*why = reason(GetLastError());
+	if (why != nullptr)
+		*why = reason(GetLastError());
 	return false;
 }
 
