@@ -41,9 +41,10 @@ void look_up(int fd)
 	const char *clear = tigetstr(clear_name), *e3 = tigetstr(e3_name);
 	// Through tputs, as clear(1) does, so that padding is not written as text.
 	if (usable(clear)) {
-		tputs(clear, lines > 0 ? lines : 1, collect);
+		int affected = lines > 0 ? lines : 1;
+		tputs(clear, affected, collect);
 		if (usable(e3))
-			tputs(e3, lines > 0 ? lines : 1, collect);
+			tputs(e3, affected, collect);
 	}
 	del_curterm(cur_term);
 }

@@ -10,7 +10,7 @@ import sys
 import termios
 import time
 
-from harness import completed, filled, intro, question, report, scratch, summary
+from harness import completed, filled, held, intro, question, report, scratch, summary
 
 # Home, erase the screen, erase the scrollback: for a terminal not described.
 ANSI_CLEAR = b"\033[H\033[2J\033[3J"
@@ -65,8 +65,7 @@ def expected(clear, shown):
     """A complete run: the opening screen, then each question after a clear;
     a confirmed start clears twice in a row."""
     def encode(text):
-        text = text.replace("\n", "\r\n")
-        return filled(text).encode("utf-8") if shown else text.encode("cp949")
+        return filled(text.replace("\n", "\r\n")).encode("utf-8") if shown else held(text)
     return encode(intro()) + clear + b"".join(clear + encode(question(n)) for n in range(3))
 
 
