@@ -7,6 +7,7 @@
 
 // The standard streams and the one file the program writes.
 static stream con_in, con_out, con_err, con_file;
+static const char *con_file_name;
 
 static void flush_all()
 {
@@ -92,6 +93,7 @@ stream *con_open_write(const char *name, const char **why)
 		con_file = stream{};
 		return nullptr;
 	}
+	con_file_name = name;
 	return &con_file;
 }
 
@@ -124,5 +126,11 @@ int con_close(stream *f, const char **why)
 
 void con_exit(int status)
 {
+	// Answers that cannot be written outrank whatever ended the quiz.
+	const char *why;
+	if (con_file.write != nullptr && con_close(&con_file, &why) != 0) {
+		con_warn(con_file_name, why);
+		status = CON_EXIT_LOST;
+	}
 	std::exit(status);
 }

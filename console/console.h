@@ -40,7 +40,12 @@ void con_print_int(stream *f, std::int32_t value, const char *text);
 // did not all reach it.
 int con_close(stream *f, const char **why);
 
-// Writes out every open stream, then ends the process with status.
+// The status of an end at which a file's data could not all be written.
+constexpr int CON_EXIT_LOST = 2;
+
+// Writes out every open stream, then ends the process with status; when
+// the file's data does not all reach it, says why and ends with
+// CON_EXIT_LOST instead.
 [[noreturn]] void con_exit(int status);
 
 #endif

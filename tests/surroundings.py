@@ -120,18 +120,31 @@ def unwritable_answer_file(exe):
 
 
 def answers_not_written(exe):
-    """The answers cannot reach Exam.txt at the end: said, not hidden."""
-    with scratch() as d:
-        os.symlink("/dev/full", os.path.join(d, "Exam.txt"))
-        r = run(exe, FULL, d)
-        errors = []
-        if r.returncode != 2:
-            errors.append(f"status {r.returncode}, expected 2")
-        if not r.stderr.startswith(b"exam: Exam.txt: "):
-            errors.append(f"stderr {r.stderr!r} does not name Exam.txt and the reason")
-        if r.stdout != piped_output(3):
-            errors.append(f"stdout {r.stdout!r}")
-        check("Exam.txt on a full device", errors)
+    """Answers that cannot reach Exam.txt are said, not hidden, at the end
+    and at a refusal alike; a refusal with nothing to write stays quiet."""
+    cases = [
+        # name, input, status, stdout, whether stderr names the file
+        ("Exam.txt on a full device", FULL, 2, piped_output(3), True),
+        ("full device, refused at question 2", b"y\n1\n9\n", 2,
+         piped_output(2, refused=True), True),
+        ("full device, refused at question 1", b"y\n9\n", 1,
+         piped_output(1, refused=True), False),
+    ]
+    for name, stdin, status, stdout, told in cases:
+        with scratch() as d:
+            os.symlink("/dev/full", os.path.join(d, "Exam.txt"))
+            r = run(exe, stdin, d)
+            errors = []
+            if r.returncode != status:
+                errors.append(f"status {r.returncode}, expected {status}")
+            if told and not (r.stderr.startswith(b"exam: Exam.txt: ") and
+                             r.stderr.endswith(b"\n") and r.stderr.count(b"\n") == 1):
+                errors.append(f"stderr {r.stderr!r} is not one line naming Exam.txt and the reason")
+            if not told and r.stderr:
+                errors.append(f"stderr {r.stderr!r}, expected nothing")
+            if r.stdout != stdout:
+                errors.append(f"stdout {r.stdout!r}")
+            check(name, errors)
 
 
 def main():
