@@ -137,7 +137,7 @@ def windows_zip(exe, version):
         if f"exam {version}".encode() not in text:
             errors.append(f"README.txt does not name version {version}")
         shipped = z.extract(f"{name}/exam.exe", d)
-        errors += problems(shipped)
+        errors += problems(shipped, version)
         if open(shipped, "rb").read() != open(exe, "rb").read():
             errors.append(f"exam.exe is not the tested {exe}")
     return report("Windows zip", errors)
