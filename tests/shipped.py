@@ -1,16 +1,22 @@
 """What ships, as a user receives it: the installed tree, the manual page,
 the Debian package and the Windows zip. Each installed or unpacked program
 must pass the complete run.
+The Debian package must also pass lintian, hardening-check and carry the
+release's time stamps.
 Usage: shipped.py install BUILD_DIR
        shipped.py manual PAGE VERSION
-       shipped.py deb BUILD_DIR VERSION
-       shipped.py zip WIN32_EXE VERSION"""
+       shipped.py deb BUILD_DIR VERSION EPOCH
+       shipped.py zip WIN32_EXE VERSION LICENSE"""
 
 import glob
+import io
+import json
 import os
+import platform
 import re
 import subprocess
 import sys
+import tarfile
 import zipfile
 
 import piped
@@ -18,7 +24,9 @@ from harness import report, scratch
 from win32_executable import problems
 
 COMPLETE = next(c for c in piped.CASES if c[0] == "complete")
-NATIVE_FILES = {"bin/exam", "share/man/man1/exam.1", "share/doc/exam/README.md"}
+NATIVE_FILES = {"bin/exam", "share/man/man1/exam.1.gz", "share/doc/exam/README.md",
+                "share/doc/exam/changelog.gz", "share/doc/exam/copyright",
+                "share/lintian/overrides/exam"}
 SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "THE ANSWER FILE", "EXIT STATUS",
             "ENVIRONMENT", "FILES", "EXAMPLES"]
 
@@ -88,7 +96,92 @@ def shlibdeps(exe, where):
     return out.strip().partition("shlibs:Depends=")[2]
 
 
-def deb(build, version):
+# lintian's word to root, which is not a tag.
+ROOT_NOTICE = "running with root privileges is not recommended!"
+
+
+def lintian(path):
+    r = subprocess.run(["lintian", "-I", "--pedantic", path], capture_output=True, text=True)
+    said = r.stdout.splitlines() + [l for l in r.stderr.splitlines() if l != ROOT_NOTICE]
+    errors = [f"lintian: {l}" for l in said]
+    if r.returncode != 0 and not errors:
+        errors.append(f"lintian: status {r.returncode}")
+    return errors
+
+
+def fortified_build(build):
+    """Whether each of the program's sources was compiled optimised with
+    _FORTIFY_SOURCE=2, as the compile database of its build says."""
+    with open(os.path.join(build, "compile_commands.json")) as f:
+        commands = [c["command"] for c in json.load(f)
+                    if re.search(r"/(quiz|console)/[^/]+\.cpp$", c["file"])]
+    return bool(commands) and all(
+        "-D_FORTIFY_SOURCE=2" in c and re.search(r" -O[12s3]( |$)", c) for c in commands)
+
+
+def hardening(exe, build):
+    """What hardening-check says other than yes, or its own "unknown" where
+    the program gives it nothing to look at, that is not explained here."""
+    r = subprocess.run(["hardening-check", "--verbose", exe], capture_output=True, text=True)
+    lines = re.findall(r"^ ([A-Z][^:]+): (.*)$", r.stdout, re.M)
+    unprotected = re.findall(r"^\tunprotected: (\S+)$", r.stdout, re.M)
+    errors = [] if len(lines) >= 7 else [f"hardening-check said {r.stdout!r}{r.stderr!r}"]
+    for name, said in lines:
+        if said.startswith(("yes", "unknown, ")):
+            continue
+        # Debian 12's C start-up files have no CET marking, so the linker
+        # leaves it off the program; its own functions are checked instead.
+        if name == "Control flow integrity" and said == "no, not found!":
+            continue
+        # The one call that could be fortified reads into a buffer known
+        # only through a pointer; what shows fortify is on is the build.
+        if (name == "Fortify Source functions" and said == "no, only unprotected functions found!"
+                and unprotected == ["read"] and fortified_build(build)):
+            continue
+        errors.append(f"hardening-check: {name}: {said}")
+    return errors
+
+
+def unmarked(shipped, built):
+    """The program's own external functions that do not begin with endbr64
+    in the shipped copy, found by their addresses in the unstripped build."""
+    if platform.machine() != "x86_64":
+        return []
+    syms = subprocess.run(["nm", "-C", "-l", "--defined-only", built], capture_output=True,
+                          text=True, check=True).stdout
+    own = re.findall(r"^([0-9a-f]+) T (.+)\t\S*\b(?:quiz|console)/\S+$", syms, re.M)
+    code = subprocess.run(["objdump", "-d", "--no-show-raw-insn", shipped], capture_output=True,
+                          text=True, check=True).stdout
+    first = dict(re.findall(r"^ *([0-9a-f]+):\s+(\S+)", code, re.M))
+    errors = [] if own else [f"no functions of the program's own in {built}"]
+    errors += [f"{name} begins with {first.get(addr.lstrip('0'))}, not endbr64"
+               for addr, name in own if first.get(addr.lstrip("0")) != "endbr64"]
+    return errors
+
+
+def ar_times(path):
+    """The time stamps of an ar archive's members."""
+    with open(path, "rb") as f:
+        data = f.read()
+    times, at = [], 8
+    while at + 60 <= len(data):
+        times.append(int(data[at + 16:at + 28]))
+        at += 60 + int(data[at + 48:at + 58])
+        at += at % 2
+    return times
+
+
+def stamped(path, epoch):
+    """Every time stamp in the package that is not the release's."""
+    errors = [f"member of the archive dated {t}" for t in ar_times(path) if t != epoch]
+    for part in ("--ctrl-tarfile", "--fsys-tarfile"):
+        stream = subprocess.run(["dpkg-deb", part, path], capture_output=True, check=True).stdout
+        with tarfile.open(fileobj=io.BytesIO(stream)) as t:
+            errors += [f"{m.name} dated {m.mtime}" for m in t.getmembers() if m.mtime != epoch]
+    return [f"{e}, not {epoch}" for e in errors]
+
+
+def deb(build, version, epoch):
     debs = glob.glob(os.path.join(build, "exam_*.deb"))
     if len(debs) != 1:
         return report("Debian package", [f"{len(debs)} exam_*.deb in {build}: run cpack there"])
@@ -118,17 +211,21 @@ def deb(build, version):
             if fields.get("Depends") != found:
                 errors.append(f"Depends: {fields.get('Depends')!r}, the tools find {found!r}")
             errors += complete_run(exe)
+            errors += hardening(exe, build)
+            errors += unmarked(exe, os.path.join(build, "exam"))
+    errors += lintian(path)
+    errors += stamped(path, int(os.environ.get("SOURCE_DATE_EPOCH", epoch)))
     return report("Debian package", errors)
 
 
-def windows_zip(exe, version):
+def windows_zip(exe, version, licence):
     name = f"exam-{version}-win32"
     path, errors = os.path.join(os.path.dirname(exe), name + ".zip"), []
     if not os.path.exists(path):
         return report("Windows zip", [f"no {path}: run cpack in {os.path.dirname(exe)}"])
     with zipfile.ZipFile(path) as z, scratch() as d:
         names = sorted(z.namelist())
-        want = [f"{name}/README.txt", f"{name}/exam.exe"]
+        want = [f"{name}/LICENSE.txt", f"{name}/README.txt", f"{name}/exam.exe"]
         if names != want:
             return report("Windows zip", [f"holds {names}, expected {want}"])
         text = z.read(f"{name}/README.txt")
@@ -136,6 +233,9 @@ def windows_zip(exe, version):
             errors.append("README.txt does not end its lines with CR LF")
         if f"exam {version}".encode() not in text:
             errors.append(f"README.txt does not name version {version}")
+        with open(licence, "rb") as f:
+            if z.read(f"{name}/LICENSE.txt") != f.read().replace(b"\n", b"\r\n"):
+                errors.append(f"LICENSE.txt is not {licence} with CR LF line ends")
         shipped = z.extract(f"{name}/exam.exe", d)
         errors += problems(shipped, version)
         if open(shipped, "rb").read() != open(exe, "rb").read():

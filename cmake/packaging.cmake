@@ -1,0 +1,111 @@
+# What ships: on Windows a zip of the program, how to run it and the
+# licence; elsewhere the program, its manual page and its documents, and a
+# Debian package of them. Their time stamps are SOURCE_DATE_EPOCH's, or
+# else the release's date, so that two builds of a release are the same.
+include(GNUInstallDirs)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+  GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+set(CPACK_PACKAGE_CONTACT "the exam project")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
+configure_file(cmake/cpack_options.cmake.in cpack_options.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack_options.cmake)
+find_program(STRIP_NONDETERMINISM strip-nondeterminism)
+set(CPACK_EXAM_STRIP_NONDETERMINISM ${STRIP_NONDETERMINISM})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/cpack_normalise.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/cpack_normalise.cmake)
+
+if(WIN32)
+  # The zip holds the very program that was built and tested, already stripped.
+  configure_file(doc/windows.txt README.txt @ONLY NEWLINE_STYLE CRLF)
+  configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  install(TARGETS exam RUNTIME DESTINATION .)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
+    DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(CPACK_PACKAGE_FILE_NAME exam-${PROJECT_VERSION}-win32)
+  else()
+    set(CPACK_PACKAGE_FILE_NAME exam-${PROJECT_VERSION}-win64)
+  endif()
+  include(CPack)
+  return()
+endif()
+
+set(EXAM_MAINTAINER "The exam project <exam@example.org>" CACHE STRING
+  "The Debian package's Maintainer field, as Name <address>: a packager's own")
+find_program(GZIP gzip)
+if(NOT GZIP)
+  message(FATAL_ERROR "gzip not found: it compresses the manual page and the changelog")
+endif()
+
+# The copyright file in Debian's machine-readable form, around the licence.
+file(READ LICENSE licence)
+string(REGEX REPLACE "^.*\nCopyright \\(c\\) ([^\n]+)\n\n" "" terms "${licence}")
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" holder "${licence}")
+set(holder ${CMAKE_MATCH_1})
+string(REGEX REPLACE "\n$" "" terms "${terms}")
+string(REPLACE "\n\n" "\n.\n" terms "${terms}")
+string(REPLACE "\n" "\n " terms "${terms}")
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/copyright
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: exam
+
+Files: *
+Copyright: ${holder}
+License: Expat
+ ${terms}
+")
+
+# Compressed as Debian wants them, with no name or time in the gzip header.
+configure_file(doc/exam.1 exam.1 @ONLY)
+configure_file(doc/changelog changelog COPYONLY)
+set(compressed)
+foreach(f exam.1 changelog)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${f}.gz)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${GZIP} -9nkf ${CMAKE_CURRENT_BINARY_DIR}/${f}
+    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${f}
+    COMMENT "Compressing ${f}" VERBATIM)
+  list(APPEND compressed ${out})
+endforeach()
+add_custom_target(compressed_docs ALL DEPENDS ${compressed})
+
+install(TARGETS exam RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped program keeps the compilers' notes unless told otherwise.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/exam\"
+      RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR \"objcopy could not drop the notes from exam\")
+    endif()
+  endif()")
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/exam.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES README.md ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+  ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Where lintian looks for what it should not report, and why not.
+install(FILES doc/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME exam)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${EXAM_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+# The library dependencies, as dpkg-shlibdeps finds them.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PACKAGE_DESCRIPTION "It shows a boxed title banner, asks whether the examinee is
+ready, then asks three questions, each on a cleared screen, and records
+the answers, numbers 1 to 4, in Exam.txt in the current directory.
+It marks nothing and shows no result.")
+include(CPack)
+
+# The source release: the tracked files, the same bytes from any checkout.
+add_custom_target(dist
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR}
+    -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/exam-${PROJECT_VERSION}.tar.gz
+    -DPREFIX=exam-${PROJECT_VERSION} -DEPOCH=${EXAM_RELEASE_EPOCH}
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/dist.cmake
+  COMMENT "Making exam-${PROJECT_VERSION}.tar.gz" VERBATIM)
