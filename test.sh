@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the quiz and runs every test: the native build with GCC, the
 # 32-bit Windows program (the end-to-end cases again under Wine), the
-# packages of both, the same native suite with clang under AddressSanitizer
-# and UndefinedBehaviorSanitizer, a bounded fuzzing run of the input
-# streams, and the reading benchmark's figures.
+# packages of both and the source tarball, the release built twice to see
+# that it comes out the same, the same native suite with clang under
+# AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzzing run of
+# the input streams, and the reading benchmark's figures.
 # Installs what the tests need when it is missing (as root, from Debian).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -20,7 +21,7 @@ want() { # file-or-command package
 want cmake cmake
 want g++ g++
 want clang++ clang
-want python3 python3
+want /usr/bin/python3 python3
 want tmux tmux
 want setpriv util-linux
 want /usr/include/term.h libncurses-dev
@@ -34,11 +35,16 @@ want x86_64-w64-mingw32-g++ g++-mingw-w64-x86-64
 want dpkg-shlibdeps dpkg-dev
 want mandoc mandoc
 want man man-db
+want lintian lintian
+want hardening-check devscripts
+want diffoscope diffoscope-minimal
+want strip-nondeterminism strip-nondeterminism
+want /usr/lib/python3/dist-packages/pefile.py python3-pefile
 if [ ${#missing[@]} -gt 0 ]; then
 	echo "installing: ${missing[*]}"
 	export DEBIAN_FRONTEND=noninteractive
 	apt-get update -qq
-	apt-get install -y -qq "${missing[@]}" >/dev/null
+	apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 step() { printf '\n== %s\n' "$*"; }
@@ -47,9 +53,12 @@ step "Windows builds"
 # The 32-bit program is what ships; the 64-bit one only shows that the
 # sources build for it too.
 for arch in 32:i686 64:x86_64; do
-	cmake -S . -B "build-win${arch%%:*}" --toolchain "cmake/${arch#*:}-w64-mingw32.cmake" \
-		-DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build "build-win${arch%%:*}" -j"$jobs"
+	tree=build-win${arch%%:*}
+	# A tree keeps its toolchain; naming it again only draws a warning.
+	toolchain=()
+	[ -f "$tree/CMakeCache.txt" ] || toolchain=(--toolchain "cmake/${arch#*:}-w64-mingw32.cmake")
+	cmake -S . -B "$tree" "${toolchain[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build "$tree" -j"$jobs"
 done
 (cd build-win32 && cpack)
 
@@ -58,7 +67,9 @@ wine_prefix=$PWD/build/wine
 tests/setup_wine32.sh "$wine_prefix"
 
 step "native build"
+# Debian's own python3, which has Debian's pefile.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEXAM_REQUIRE_TESTS=ON \
+	-DPython3_EXECUTABLE=/usr/bin/python3 \
 	-DEXAM_TEST_PACKAGES=ON -DEXAM_WIN32_EXE="$PWD/build-win32/exam.exe" \
 	-DEXAM_WINE_PREFIX="$wine_prefix" >/dev/null
 cmake --build build -j"$jobs"
@@ -68,6 +79,9 @@ started=$SECONDS
 ctest --test-dir build --output-on-failure -j"$jobs"
 echo "native and 32-bit Windows suite: $((SECONDS - started)) s"
 WINEPREFIX=$wine_prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+
+step "the release, built twice"
+/usr/bin/python3 tests/reproducible.py .
 
 step "sanitized build, with clang"
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
