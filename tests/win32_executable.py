@@ -11,8 +11,7 @@ import xml.etree.ElementTree as ET
 try:
     import pefile
 except ImportError:
-    sys.exit(f"{sys.executable} has no pefile (Debian: python3-pefile): "
-             "run the tests with Debian's own python3")
+    pefile = None
 
 # advapi32 gives the stack protector its random guard.
 SYSTEM_DLLS = {"advapi32.dll", "kernel32.dll", "msvcrt.dll"}
@@ -85,6 +84,9 @@ def manifest_problems(pe):
 
 def problems(exe, version):
     """What keeps exe from being that program; empty when it is."""
+    if pefile is None:
+        return [f"{sys.executable} has no pefile (Debian: python3-pefile): "
+                "run the tests with Debian's own python3"]
     r = subprocess.run(["i686-w64-mingw32-objdump", "-p", exe], capture_output=True, text=True)
     errors = [] if r.returncode == 0 else [f"objdump: {r.stderr.strip()}"]
     errors += [f"no {h!r} in its headers" for h in HEADERS if not re.search(h, r.stdout)]
