@@ -11,8 +11,8 @@ static bool continues_rule(unsigned char lead, unsigned char trail)
 	return lead == 0xA6 && (trail == 0xA1 || trail == 0xA3 || trail == 0xA6);
 }
 
-std::size_t display_decode(const unsigned char *s, std::size_t len,
-    std::uint32_t *out, decode_pair decode, char_columns columns)
+std::size_t display_decode(const unsigned char *s, std::size_t len, std::uint32_t *out,
+    decode_pair decode, char_columns columns)
 {
 	std::size_t n = 0;
 	for (std::size_t i = 0; i < len; i++) {
@@ -37,6 +37,7 @@ std::size_t display_decode(const unsigned char *s, std::size_t len,
 
 int display_columns(std::uint32_t c)
 {
+	// clang-format off
 	static const struct {
 		std::uint32_t lo, hi;
 	} wide[] = {
@@ -52,6 +53,7 @@ int display_columns(std::uint32_t c)
 		{0xFF00, 0xFF60},   // full-width forms
 		{0xFFE0, 0xFFE6},
 	};
+	// clang-format on
 	for (const auto &r : wide)
 		if (c >= r.lo && c <= r.hi)
 			return 2;

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 constexpr std::uint32_t UNKNOWN_CHAR = '?';
-constexpr std::uint32_t RULE_CHAR = 0x2500;	// ─
+constexpr std::uint32_t RULE_CHAR = 0x2500; // ─
 
 // Decodes a CP949 two-byte character, 0 when it maps to none.
 using decode_pair = std::uint32_t (*)(unsigned char lead, unsigned char trail);
@@ -17,8 +17,8 @@ using char_columns = int (*)(std::uint32_t c);
 
 // Decodes s[0, len) into out, which holds len code points: no character
 // yields more code points than it has bytes. Returns the count.
-std::size_t display_decode(const unsigned char *s, std::size_t len,
-    std::uint32_t *out, decode_pair decode, char_columns columns);
+std::size_t display_decode(const unsigned char *s, std::size_t len, std::uint32_t *out,
+    decode_pair decode, char_columns columns);
 
 // Columns by the usual terminal convention: East Asian wide characters
 // take two, everything else one.

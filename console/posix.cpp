@@ -139,8 +139,7 @@ void sys_start(stream *in, stream *out, stream *err)
 	// A closed 0, 1 or 2 would be handed to the answer file, which would
 	// then take the screen's text.
 	for (int fd = 0; fd <= 2; fd++)
-		if (fcntl(fd, F_GETFD) < 0 && errno == EBADF &&
-		    open("/dev/null", O_RDWR) != fd)
+		if (fcntl(fd, F_GETFD) < 0 && errno == EBADF && open("/dev/null", O_RDWR) != fd)
 			_exit(2);
 	// A reader that went away makes a write fail, not the process die.
 	signal(SIGPIPE, SIG_IGN);

@@ -12,18 +12,18 @@ constexpr int STREAM_EOF = -1;
 constexpr unsigned char CTRL_Z = 0x1A;
 
 enum : unsigned {
-	ST_CONSOLE = 1u << 0,	// input: a Ctrl+Z ends one line, not all input
-	ST_UNBUF = 1u << 1,	// output: each operation goes out before it returns
-	ST_ENDED = 1u << 2,	// input: a Ctrl+Z came from a file or pipe
-	ST_CR_HELD = 1u << 3,	// input: a refill ended in CR; the next one decides
-	ST_ERROR = 1u << 4,	// output: a write failed and its bytes were dropped
+	ST_CONSOLE = 1u << 0, // input: a Ctrl+Z ends one line, not all input
+	ST_UNBUF = 1u << 1, // output: each operation goes out before it returns
+	ST_ENDED = 1u << 2, // input: a Ctrl+Z came from a file or pipe
+	ST_CR_HELD = 1u << 3, // input: a refill ended in CR; the next one decides
+	ST_ERROR = 1u << 4, // output: a write failed and its bytes were dropped
 };
 
 struct stream {
 	// Each returns the bytes moved; 0 or less is end of input or failure.
 	long (*read)(stream *s, unsigned char *buf, std::size_t len);
 	long (*write)(stream *s, const unsigned char *buf, std::size_t len);
-	std::intptr_t handle;	// the backend's own
+	std::intptr_t handle; // the backend's own
 	unsigned flags;
 	// Input: unread bytes are buf[pos, end). Output: pending bytes are buf[0, end).
 	std::size_t pos, end;

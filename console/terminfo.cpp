@@ -11,7 +11,7 @@ namespace {
 // For TERM unset or unknown: practically every terminal takes it.
 const char ANSI_CLEAR[] = "\033[H\033[2J\033[3J";
 
-char seq[1024];	// room for the padding of a slow entry
+char seq[1024]; // room for the padding of a slow entry
 std::size_t seq_len;
 
 int collect(int c)

@@ -49,7 +49,8 @@ static long write_console_wide(stream *s, const unsigned char *buf, std::size_t 
 		wide[i] = (WCHAR)codes[i];
 	for (std::size_t at = 0; at < n;) {
 		DWORD done = 0;
-		if (!WriteConsoleW(handle_of(s), wide + at, (DWORD)(n - at), &done, nullptr) || done == 0)
+		if (!WriteConsoleW(handle_of(s), wide + at, (DWORD)(n - at), &done, nullptr) ||
+		    done == 0)
 			return -1;
 		at += done;
 	}
@@ -91,11 +92,13 @@ static const char *reason(DWORD code)
 	static char text[1024];
 	DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
 	    nullptr, code, 0, wide, sizeof wide / sizeof wide[0], nullptr);
-	while (n > 0 && (wide[n - 1] == L'\r' || wide[n - 1] == L'\n' ||
-	    wide[n - 1] == L' ' || wide[n - 1] == L'.'))
+	while (n > 0 &&
+	    (wide[n - 1] == L'\r' || wide[n - 1] == L'\n' || wide[n - 1] == L' ' ||
+	        wide[n - 1] == L'.'))
 		n--;
-	int m = n > 0 ? WideCharToMultiByte(CP949, 0, wide, (int)n, text, sizeof text - 1,
-	    nullptr, nullptr) : 0;
+	int m = n > 0
+	    ? WideCharToMultiByte(CP949, 0, wide, (int)n, text, sizeof text - 1, nullptr, nullptr)
+	    : 0;
 	if (m <= 0)
 		std::snprintf(text, sizeof text, "error %lu", (unsigned long)code);
 	else
@@ -106,8 +109,8 @@ static const char *reason(DWORD code)
 bool sys_open_write(stream *f, const char *name, const char **why)
 {
 	// Others may read and write the file while it is open.
-	HANDLE h = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-	    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+	HANDLE h = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+	    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 	if (h == INVALID_HANDLE_VALUE) {
 		*why = reason(GetLastError());
 		return false;
@@ -147,10 +150,13 @@ static start_result run_cls(const char *interpreter)
 	si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
 	si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
 	PROCESS_INFORMATION pi;
-	if (!CreateProcessA(interpreter, line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+	if (!CreateProcessA(interpreter, line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
+	        &pi)) {
 		DWORD e = GetLastError();
 		return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ||
-		    e == ERROR_ACCESS_DENIED ? NOT_THERE : FAILED;
+		        e == ERROR_ACCESS_DENIED
+		    ? NOT_THERE
+		    : FAILED;
 	}
 	WaitForSingleObject(pi.hProcess, INFINITE);
 	CloseHandle(pi.hThread);

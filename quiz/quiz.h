@@ -9,8 +9,8 @@
 constexpr int QUESTIONS = 3;
 
 // Exit statuses besides 0.
-constexpr int EXIT_REFUSED = 1;	// an answer that is not 1 to 4
-constexpr int EXIT_NO_FILE = CON_EXIT_LOST;	// the answer file could not be written
+constexpr int EXIT_REFUSED = 1; // an answer that is not 1 to 4
+constexpr int EXIT_NO_FILE = CON_EXIT_LOST; // the answer file could not be written
 
 // Shows the banner and the start prompt; returns only on Y or y.
 void show_intro();

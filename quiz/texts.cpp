@@ -42,6 +42,7 @@ constexpr banner_line boxed(const char (&inner)[N])
 
 } // namespace
 
+// clang-format off
 const banner_line banner[BANNER_LINES] = {
 	rule("┌", "┐"),
 	boxed("Programming Exam / C Laguege"),
@@ -53,11 +54,13 @@ const banner_line banner[BANNER_LINES] = {
 	boxed(""),
 	rule("└", "┘"),
 };
+// clang-format on
 
 const char start_prompt[] = "Are You Ready?(Y/N) : ";
 const char closing_word[] = "종료!";
 const unsigned decline_pause_ms = 1500;
 
+// clang-format off
 const question sheet[QUESTIONS] = {
 	{":> 1. 다음 중, 반복문이 아닌 문법은 무엇인가.",
 	    ":> - 1. while문 / 2. switch문 / 3. do ~ while문 / 4. for문"},
@@ -66,6 +69,7 @@ const question sheet[QUESTIONS] = {
 	{":> 3. 다음 중, 할당 된 배열의 길이만큼 문자열을 복사해주는 String.h 의 함수는 무엇인가.",
 	    ":> - 1. strlen / 2. strcpy / 3. strncpy / 4. strcat"},
 };
+// clang-format on
 
 const char answer_prompt[] = ":> - - 답 : ";
 const char out_of_range[] = "범위를 벗어 난 숫자입니다.";

@@ -16,15 +16,15 @@ std::uint32_t decode(unsigned char lead, unsigned char trail)
 		return box[trail - 0xA1];
 	}
 	if (lead == 0xB4 && trail == 0xE4)
-		return 0xB2F5;	// 답
+		return 0xB2F5; // 답
 	return 0;
 }
 
 std::vector<std::uint32_t> convert(const std::string &s)
 {
 	std::vector<std::uint32_t> out(s.size());
-	out.resize(display_decode((const unsigned char *)s.data(), s.size(), out.data(),
-	    decode, display_columns));
+	out.resize(display_decode((const unsigned char *)s.data(), s.size(), out.data(), decode,
+	    display_columns));
 	return out;
 }
 
@@ -66,10 +66,11 @@ TEST(Display, WideAndBrokenCharacters)
 {
 	// Hangul is already two columns; an unknown pair still takes two; a
 	// lead byte with no trail is one unknown character.
-	EXPECT_EQ(convert("\xB4\xE4 :\r\n"), (std::vector<std::uint32_t>{0xB2F5, ' ', ':', '\r', '\n'}));
+	EXPECT_EQ(convert("\xB4\xE4 :\r\n"),
+	    (std::vector<std::uint32_t>{0xB2F5, ' ', ':', '\r', '\n'}));
 	EXPECT_EQ(convert("\xC8\xFF"), (std::vector<std::uint32_t>{'?', ' '}));
 	EXPECT_EQ(convert("a\xB4"), (std::vector<std::uint32_t>{'a', '?'}));
-	EXPECT_EQ(convert("\x80" "b"), (std::vector<std::uint32_t>{'?', 'b'}));
+	EXPECT_EQ(convert(std::string("\x80") + 'b'), (std::vector<std::uint32_t>{'?', 'b'}));
 }
 
 } // namespace

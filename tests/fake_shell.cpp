@@ -6,8 +6,9 @@
 
 int main()
 {
-	HANDLE h = CreateFileA("interpreter.log", FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-	    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+	HANDLE h =
+	    CreateFileA("interpreter.log", FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+	        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 	if (h == INVALID_HANDLE_VALUE)
 		return 1;
 	const char *line = GetCommandLineA();

@@ -13,7 +13,7 @@ namespace {
 
 struct feed {
 	std::string data;
-	std::vector<std::size_t> cuts;	// refill sizes, then the rest at once
+	std::vector<std::size_t> cuts; // refill sizes, then the rest at once
 	std::size_t at = 0, next_cut = 0;
 };
 
@@ -44,7 +44,12 @@ struct whole {
 				text += cut[i];
 	}
 	int peek() const { return pos < text.size() ? (unsigned char)text[pos] : STREAM_EOF; }
-	int getc() { int c = peek(); pos += c != STREAM_EOF; return c; }
+	int getc()
+	{
+		int c = peek();
+		pos += c != STREAM_EOF;
+		return c;
+	}
 	int number(std::int32_t *target)
 	{
 		while (is_white(peek()))

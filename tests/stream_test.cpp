@@ -17,7 +17,7 @@ struct script {
 	std::size_t next = 0;
 	int reads = 0;
 	std::string written;
-	int fail_after = -1;	// writes to accept before failing
+	int fail_after = -1; // writes to accept before failing
 };
 
 long read_script(stream *s, unsigned char *buf, std::size_t len)
@@ -100,6 +100,7 @@ struct read_case {
 	const char *expect;
 };
 
+// clang-format off
 const read_case read_cases[] = {
 	// Line ends
 	{"crlf_in_one_refill", {"3\r\n4\r\n"}, ST_CONSOLE, "ncnc", "3 c:\\n 4 c:\\n"},
@@ -144,6 +145,7 @@ const read_case read_cases[] = {
 	{"two_to_32_plus_one", {"4294967297 2"}, 0, "nn", "none 2"},
 	{"huge_across_refills", {std::string(5000, '9'), "9\n4"}, 0, "nn", "none 4"},
 };
+// clang-format on
 
 void PrintTo(const read_case &rc, std::ostream *os)
 {
