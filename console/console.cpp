@@ -20,7 +20,8 @@ static void flush_all()
 void con_start()
 {
 	sys_start(&con_in, &con_out, &con_err);
-	std::atexit(flush_all);
+	// The first of the 32 that every C library takes.
+	(void)std::atexit(flush_all);
 }
 
 static int put(stream *s, const char *text)

@@ -55,6 +55,7 @@ static bool write_all(int fd, const char *p, std::size_t len)
 
 // A terminal whose character set is not CP949 gets each text converted:
 // from CP949 to wide characters, then to the terminal's own set.
+// NOLINTNEXTLINE(performance-no-int-to-ptr): iconv's own mark of a failed open
 static iconv_t from_cp949 = (iconv_t)-1, to_terminal = (iconv_t)-1;
 
 static std::uint32_t decode_cp949(unsigned char lead, unsigned char trail)
@@ -120,7 +121,8 @@ using write_hook = long (*)(stream *, const unsigned char *, std::size_t);
 // Chooses how standard output shows on a terminal: as held, or converted.
 static write_hook terminal_writer()
 {
-	setlocale(LC_CTYPE, "");
+	// Where it fails the C locale stays, and is taken to be UTF-8 below.
+	(void)setlocale(LC_CTYPE, "");
 	const char *set = nl_langinfo(CODESET);
 	if (is_korean_set(set))
 		return write_fd;
@@ -129,6 +131,7 @@ static write_hook terminal_writer()
 		set = "UTF-8";
 	from_cp949 = iconv_open("WCHAR_T", "CP949");
 	to_terminal = iconv_open(set, "WCHAR_T");
+	// NOLINTNEXTLINE(performance-no-int-to-ptr): as above
 	if (from_cp949 == (iconv_t)-1 || to_terminal == (iconv_t)-1)
 		return write_fd;
 	return write_converted;
@@ -142,7 +145,7 @@ void sys_start(stream *in, stream *out, stream *err)
 		if (fcntl(fd, F_GETFD) < 0 && errno == EBADF && open("/dev/null", O_RDWR) != fd)
 			_exit(2);
 	// A reader that went away makes a write fail, not the process die.
-	signal(SIGPIPE, SIG_IGN);
+	(void)signal(SIGPIPE, SIG_IGN);
 
 	in->handle = 0;
 	in->read = read_fd;

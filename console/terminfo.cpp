@@ -23,6 +23,7 @@ int collect(int c)
 
 bool usable(const char *cap)
 {
+	// NOLINTNEXTLINE(performance-no-int-to-ptr): terminfo's mark of no string
 	return cap != nullptr && cap != (const char *)-1;
 }
 

@@ -12,6 +12,7 @@ static const UINT CP949 = 949;
 
 static HANDLE handle_of(const stream *s)
 {
+	// NOLINTNEXTLINE(performance-no-int-to-ptr): the stream keeps it as an integer
 	return (HANDLE)s->handle;
 }
 
@@ -100,7 +101,7 @@ static const char *reason(DWORD code)
 	    ? WideCharToMultiByte(CP949, 0, wide, (int)n, text, sizeof text - 1, nullptr, nullptr)
 	    : 0;
 	if (m <= 0)
-		std::snprintf(text, sizeof text, "error %lu", (unsigned long)code);
+		(void)std::snprintf(text, sizeof text, "error %lu", (unsigned long)code);
 	else
 		text[m] = '\0';
 	return text;
@@ -174,7 +175,7 @@ void sys_clear(stream *)
 	// who can leave an Exam.txt could leave a cmd.exe.
 	UINT m = GetSystemDirectoryA(found, sizeof found);
 	if (m > 0 && m + sizeof "\\cmd.exe" <= sizeof found) {
-		std::strcat(found, "\\cmd.exe");
+		std::memcpy(found + m, "\\cmd.exe", sizeof "\\cmd.exe");
 		if (run_cls(found) != NOT_THERE)
 			return;
 	}
