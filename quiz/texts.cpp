@@ -15,7 +15,7 @@ constexpr void append(char *&p, const char *s)
 		*p++ = *s++;
 }
 
-constexpr banner_line rule(const char (&left)[3], const char (&right)[3])
+constexpr banner_line rule(const char (&left)[3], const char (&right)[3]) noexcept
 {
 	banner_line l{};
 	char *p = l.text;
@@ -27,7 +27,7 @@ constexpr banner_line rule(const char (&left)[3], const char (&right)[3])
 }
 
 template <std::size_t N>
-constexpr banner_line boxed(const char (&inner)[N])
+constexpr banner_line boxed(const char (&inner)[N]) noexcept
 {
 	static_assert(N - 1 <= BANNER_INNER, "banner text too wide");
 	banner_line l{};
