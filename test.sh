@@ -4,7 +4,8 @@
 # packages of both and the source tarball, the release built twice to see
 # that it comes out the same, the same native suite with clang under
 # AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzzing run of
-# the input streams, and the reading benchmark's figures.
+# the input streams, the formatter and the analyser as gates, and the
+# reading benchmark's figures.
 # Installs what the tests need when it is missing (as root, from Debian).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -35,6 +36,8 @@ want x86_64-w64-mingw32-g++ g++-mingw-w64-x86-64
 want dpkg-shlibdeps dpkg-dev
 want mandoc mandoc
 want man man-db
+want clang-format clang-format
+want clang-tidy clang-tidy
 want lintian lintian
 want hardening-check devscripts
 want diffoscope diffoscope-minimal
@@ -51,46 +54,42 @@ step() { printf '\n== %s\n' "$*"; }
 
 step "Windows builds"
 # The 32-bit program is what ships; the 64-bit one only shows that the
-# sources build for it too.
-for arch in 32:i686 64:x86_64; do
-	tree=build-win${arch%%:*}
-	# A tree keeps its toolchain; naming it again only draws a warning.
-	toolchain=()
-	[ -f "$tree/CMakeCache.txt" ] || toolchain=(--toolchain "cmake/${arch#*:}-w64-mingw32.cmake")
-	cmake -S . -B "$tree" "${toolchain[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build "$tree" -j"$jobs"
+# sources build for it too. Each build is a preset of CMakePresets.json.
+for preset in win32 win64; do
+	cmake --preset "$preset" >/dev/null
+	cmake --build --preset "$preset" -j"$jobs"
 done
-(cd build-win32 && cpack)
+cpack --preset win32
 
 step "Wine for the 32-bit program"
 wine_prefix=$PWD/build/wine
 tests/setup_wine32.sh "$wine_prefix"
 
 step "native build"
-# Debian's own python3, which has Debian's pefile.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEXAM_REQUIRE_TESTS=ON \
-	-DPython3_EXECUTABLE=/usr/bin/python3 \
-	-DEXAM_TEST_PACKAGES=ON -DEXAM_WIN32_EXE="$PWD/build-win32/exam.exe" \
-	-DEXAM_WINE_PREFIX="$wine_prefix" >/dev/null
-cmake --build build -j"$jobs"
-rm -f build/exam_*.deb
-(cd build && cpack)
+# The native build with the checks of the packages and of the Windows program.
+cmake --preset suite >/dev/null
+cmake --build --preset suite -j"$jobs"
+rm -f build/exam_*.deb build/exam-*.tar.gz
+cpack --preset deb
+cpack --preset source
 started=$SECONDS
-ctest --test-dir build --output-on-failure -j"$jobs"
+ctest --preset suite -j"$jobs"
 echo "native and 32-bit Windows suite: $((SECONDS - started)) s"
 WINEPREFIX=$wine_prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+
+step "formatting and static analysis"
+python3 tests/lint.py format .
+python3 tests/lint.py tidy build build-win32
 
 step "the release, built twice"
 /usr/bin/python3 tests/reproducible.py .
 
 step "sanitized build, with clang"
-sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DEXAM_REQUIRE_TESTS=ON \
-	-DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" >/dev/null
-cmake --build build-sanitize -j"$jobs"
-# A report ends the program with a status no test expects.
-ASAN_OPTIONS=exitcode=86:detect_leaks=1 UBSAN_OPTIONS=exitcode=86:print_stacktrace=1 \
-	ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j"$jobs"
+# A report ends the program with a status no test expects (the preset's
+# ASAN_OPTIONS and UBSAN_OPTIONS).
+ctest --preset sanitize -j"$jobs"
 
 step "fuzzing the input streams for ${fuzz_seconds} s"
 mkdir -p build-sanitize/corpus build-sanitize/crashes

@@ -100,12 +100,12 @@ set(CPACK_PACKAGE_DESCRIPTION "It shows a boxed title banner, asks whether the e
 ready, then asks three questions, each on a cleared screen, and records
 the answers, numbers 1 to 4, in Exam.txt in the current directory.
 It marks nothing and shows no result.")
+# The source release, for cpack --config CPackSourceConfig.cmake.
+set(CPACK_SOURCE_GENERATOR External)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME exam-${PROJECT_VERSION})
+set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/cmake/cpack_source.cmake)
+set(CPACK_EXTERNAL_REQUESTED_VERSIONS 1.0)
+set(CPACK_EXAM_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+set(CPACK_EXAM_RELEASE_EPOCH ${EXAM_RELEASE_EPOCH})
 include(CPack)
 
-# The source release: the tracked files, the same bytes from any checkout.
-add_custom_target(dist
-  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR}
-    -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/exam-${PROJECT_VERSION}.tar.gz
-    -DPREFIX=exam-${PROJECT_VERSION} -DEPOCH=${EXAM_RELEASE_EPOCH}
-    -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/dist.cmake
-  COMMENT "Making exam-${PROJECT_VERSION}.tar.gz" VERBATIM)

@@ -18,7 +18,7 @@ VERSION = re.search(r"project\(exam VERSION (\S+)",
 ARCH = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True,
                       check=True).stdout.strip()
 RELEASE = {"native": f"exam_{VERSION}_{ARCH}.deb", "win32": f"exam-{VERSION}-win32.zip",
-           "dist": f"exam-{VERSION}.tar.gz"}
+           "source": f"exam-{VERSION}.tar.gz"}
 # How the two builds' surroundings differ.
 SETTINGS = [
     {"umask": 0o022, "env": {"LC_ALL": "C.UTF-8", "TZ": "UTC"}},
@@ -48,16 +48,15 @@ def build(tree, setting):
     env = dict(os.environ, **setting["env"])
     env.pop("SOURCE_DATE_EPOCH", None)
     jobs = str(os.cpu_count() or 1)
+    # The presets the release is made with; no tests, which are not shipped.
     steps = [
-        ["cmake", "-S", ".", "-B", "build-win32", "--toolchain", "cmake/i686-w64-mingw32.cmake",
-         "-DCMAKE_BUILD_TYPE=Release"],
-        ["cmake", "--build", "build-win32", "-j", jobs],
-        ["cpack", "-B", "build-win32", "--config", "build-win32/CPackConfig.cmake"],
-        ["cmake", "-S", ".", "-B", "build", "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
-         "-DBUILD_TESTING=OFF"],
-        ["cmake", "--build", "build", "-j", jobs],
-        ["cpack", "-B", "build", "--config", "build/CPackConfig.cmake"],
-        ["cmake", "--build", "build", "--target", "dist"],
+        ["cmake", "--preset", "win32"],
+        ["cmake", "--build", "--preset", "win32", "-j", jobs],
+        ["cpack", "--preset", "win32"],
+        ["cmake", "--preset", "default", "-DBUILD_TESTING=OFF"],
+        ["cmake", "--build", "--preset", "default", "-j", jobs],
+        ["cpack", "--preset", "deb"],
+        ["cpack", "--preset", "source"],
     ]
     old = os.umask(setting["umask"])
     try:
@@ -67,7 +66,7 @@ def build(tree, setting):
                 return f"{' '.join(step)} in {tree}: status {r.returncode}\n{r.stdout}{r.stderr}"
     finally:
         os.umask(old)
-    where = {"native": "build", "win32": "build-win32", "dist": "build"}
+    where = {"native": "build", "win32": "build-win32", "source": "build"}
     return {k: os.path.join(tree, where[k], name) for k, name in RELEASE.items()}
 
 
@@ -129,8 +128,8 @@ def main():
             ok = report(f"{RELEASE[kind]} the same from both builds",
                         [] if same else [differences(a, b)])
             passed, failed = passed + ok, failed + (not ok)
-        ok = report(f"{RELEASE['dist']} builds and runs",
-                    tarball_builds(built[0]["dist"], tracked(source)))
+        ok = report(f"{RELEASE['source']} builds and runs",
+                    tarball_builds(built[0]["source"], tracked(source)))
         passed, failed = passed + ok, failed + (not ok)
     print(f"{time.monotonic() - started:.0f} s")
     print(f"{passed} passed, {failed} failed")
