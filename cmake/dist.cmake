@@ -1,7 +1,7 @@
 # Writes OUTPUT, a gzipped tar of the files git tracks in SOURCE, each under
 # PREFIX/, the same bytes from any checkout: names sorted, one owner, modes
 # from the executable bit alone, every time SOURCE_DATE_EPOCH's or EPOCH.
-# Run as: cmake -DSOURCE=... -DOUTPUT=... -DPREFIX=... -DEPOCH=... -P dist.cmake
+# Included by cpack_source.cmake, which sets those four.
 if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
   set(EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 endif()
