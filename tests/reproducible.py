@@ -11,7 +11,7 @@ import sys
 import tarfile
 import time
 
-from harness import answer_lines, piped_output, report, scratch
+from harness import completed, piped_output, report, scratch
 
 VERSION = re.search(r"project\(exam VERSION (\S+)",
                     open(os.path.join(sys.argv[1], "CMakeLists.txt")).read())[1]
@@ -96,14 +96,11 @@ def tarball_builds(tarball, files):
         first = re.search(r"```sh\n(.*)\n", readme)[1]
         r = subprocess.run(["bash", "-c", first], cwd=tree, input=b"y\n1\n2\n3\n",
                            capture_output=True)
+        errors += [f"{first!r}: {e}" for e in completed(r.returncode, tree)]
         if r.returncode != 0:
-            errors.append(f"{first!r}: status {r.returncode}\n{r.stderr.decode(errors='replace')}")
+            errors.append(r.stderr.decode(errors="replace"))
         elif not r.stdout.endswith(piped_output(3)):
             errors.append(f"{first!r} did not show the quiz: ...{r.stdout[-200:]!r}")
-        got = open(os.path.join(tree, "Exam.txt"), "rb").read() \
-            if os.path.exists(os.path.join(tree, "Exam.txt")) else None
-        if got != answer_lines(1, 2, 3):
-            errors.append(f"Exam.txt {got!r}")
     return errors
 
 
