@@ -1,5 +1,5 @@
-# Run by cpack --config CPackSourceConfig.cmake: the source release is the
-# one the dist target makes, written where cpack collects its packages.
+# Run by cpack --config CPackSourceConfig.cmake: the source release that
+# dist.cmake makes, written where cpack collects its packages.
 set(SOURCE "${CPACK_EXAM_SOURCE_DIR}")
 set(PREFIX "${CPACK_PACKAGE_FILE_NAME}")
 set(EPOCH "${CPACK_EXAM_RELEASE_EPOCH}")
