@@ -4,8 +4,18 @@
 
 #include "stream.h"
 
-// Sets the hooks and flags of the three standard streams.
-void sys_start(stream *in, stream *out, stream *err);
+// Writes out the answer file at an end the system brings: false, once
+// it has said why, when its lines did not all reach it.
+using write_out_hook = bool (*)();
+
+// Sets the hooks and flags of the three standard streams, and makes the
+// ends that the examinee or the system causes (an interrupt, a hang-up, a
+// termination, a closed console) call write_out first.
+void sys_start(stream *in, stream *out, stream *err, write_out_hook write_out);
+// Between these two such an end waits, so that it finds the answer file's
+// stream between changes: whole lines, each written once. They nest.
+void sys_hold_ends();
+void sys_allow_ends();
 // Opens name for writing, created or emptied; false with *why on failure.
 bool sys_open_write(stream *f, const char *name, const char **why);
 // Closes the file; false when the system reports a failure, with *why

@@ -12,14 +12,30 @@ static const char *con_file_name;
 static void flush_all()
 {
 	// The answers first: a stalled terminal must not keep them back.
+	sys_hold_ends();
 	stream_flush(&con_file);
+	sys_allow_ends();
 	stream_flush(&con_out);
 	stream_flush(&con_err);
 }
 
+// Writes out and closes the answer file if it is open; false, once it has
+// said why, when its lines did not all reach it. Run at every end, those
+// the system brings included, so it uses only the streams' own hooks.
+static bool write_out()
+{
+	const char *why;
+	sys_hold_ends();
+	bool kept = con_file.write == nullptr || con_close(&con_file, &why) == 0;
+	if (!kept)
+		con_warn(con_file_name, why);
+	sys_allow_ends();
+	return kept;
+}
+
 void con_start()
 {
-	sys_start(&con_in, &con_out, &con_err);
+	sys_start(&con_in, &con_out, &con_err, write_out);
 	// The first of the 32 that every C library takes.
 	(void)std::atexit(flush_all);
 }
@@ -51,12 +67,14 @@ void con_put_text(const char *text)
 
 void con_warn(const char *what, const char *why)
 {
+	sys_hold_ends();
 	put(&con_err, "exam: ");
 	put(&con_err, what);
 	put(&con_err, ": ");
 	put(&con_err, why);
 	put(&con_err, "\n");
 	done(&con_err);
+	sys_allow_ends();
 }
 
 int con_get_char()
@@ -90,12 +108,14 @@ stream *con_open_write(const char *name, const char **why)
 		*why = "too many open files";
 		return nullptr;
 	}
-	if (!sys_open_write(&con_file, name, why)) {
+	sys_hold_ends();
+	bool opened = sys_open_write(&con_file, name, why);
+	if (opened)
+		con_file_name = name;
+	else
 		con_file = stream{};
-		return nullptr;
-	}
-	con_file_name = name;
-	return &con_file;
+	sys_allow_ends();
+	return opened ? &con_file : nullptr;
 }
 
 void con_print_int(stream *f, std::int32_t value, const char *text)
@@ -109,12 +129,16 @@ void con_print_int(stream *f, std::int32_t value, const char *text)
 	while ((m /= 10) != 0);
 	if (v < 0)
 		*--p = '-';
+	// The line goes in whole or not at all, whatever end comes meanwhile.
+	sys_hold_ends();
 	put(f, p);
 	put(f, text);
+	sys_allow_ends();
 }
 
 int con_close(stream *f, const char **why)
 {
+	sys_hold_ends();
 	int r = stream_flush(f);
 	if (r != 0)
 		*why = sys_write_error();
@@ -122,16 +146,12 @@ int con_close(stream *f, const char **why)
 	if (!sys_close(f, r == 0 ? why : nullptr))
 		r = -1;
 	*f = stream{};
+	sys_allow_ends();
 	return r;
 }
 
 void con_exit(int status)
 {
 	// Answers that cannot be written outrank whatever ended the quiz.
-	const char *why;
-	if (con_file.write != nullptr && con_close(&con_file, &why) != 0) {
-		con_warn(con_file_name, why);
-		status = CON_EXIT_LOST;
-	}
-	std::exit(status);
+	std::exit(write_out() ? status : CON_EXIT_LOST);
 }

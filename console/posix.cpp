@@ -13,6 +13,7 @@
 #include <wchar.h>
 
 #include "backend.h"
+#include "console.h"
 #include "display.h"
 #include "terminfo.h"
 
@@ -20,6 +21,9 @@ static int fd_of(const stream *s)
 {
 	return (int)s->handle;
 }
+
+// Nothing to restore until the terminal's modes are changed.
+static void restore_terminal() {}
 
 static long read_fd(stream *s, unsigned char *buf, std::size_t len)
 {
@@ -137,15 +141,87 @@ static write_hook terminal_writer()
 	return write_converted;
 }
 
-void sys_start(stream *in, stream *out, stream *err)
+// The system's words for an error, as the C locale has them. Safe in a
+// signal handler where the C library has such a lookup.
+static const char *reason(int e)
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32))
+	if (const char *text = strerrordesc_np(e))
+		return text;
+#endif
+	return strerror(e);
+}
+
+// The ends that an examinee, a terminal or a supervisor causes. Each writes
+// out the answers, then ends the process by the same signal, so that
+// whoever waits for it sees what ended it.
+static const int end_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+static sigset_t ends;
+static unsigned ends_held;
+static sigset_t mask_before_hold;
+static write_out_hook end_write_out;
+
+void sys_hold_ends()
+{
+	if (ends_held++ == 0)
+		(void)sigprocmask(SIG_BLOCK, &ends, &mask_before_hold);
+}
+
+void sys_allow_ends()
+{
+	if (--ends_held == 0)
+		(void)sigprocmask(SIG_SETMASK, &mask_before_hold, nullptr);
+}
+
+static void set_action(int sig, void (*action)(int))
+{
+	struct sigaction sa = {};
+	sa.sa_handler = action;
+	// A second end waits for the first, which never returns.
+	sa.sa_mask = ends;
+	(void)sigaction(sig, &sa, nullptr);
+}
+
+static void on_end(int sig)
+{
+	restore_terminal();
+	if (!end_write_out())
+		_exit(CON_EXIT_LOST);
+	set_action(sig, SIG_DFL);
+	(void)raise(sig);
+	sigset_t just;
+	sigemptyset(&just);
+	sigaddset(&just, sig);
+	(void)sigprocmask(SIG_UNBLOCK, &just, nullptr);
+	_exit(128 + sig);
+}
+
+static void catch_ends(write_out_hook write_out)
+{
+	end_write_out = write_out;
+	sigemptyset(&ends);
+	for (int sig : end_signals)
+		sigaddset(&ends, sig);
+	for (int sig : end_signals) {
+		struct sigaction old = {};
+		// One ignored on entry, as under nohup, stays ignored.
+		if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
+			set_action(sig, on_end);
+	}
+	// A reader that went away, or a size limit, makes a write fail with its
+	// reason, not the process die.
+	set_action(SIGPIPE, SIG_IGN);
+	set_action(SIGXFSZ, SIG_IGN);
+}
+
+void sys_start(stream *in, stream *out, stream *err, write_out_hook write_out)
 {
 	// A closed 0, 1 or 2 would be handed to the answer file, which would
 	// then take the screen's text.
 	for (int fd = 0; fd <= 2; fd++)
 		if (fcntl(fd, F_GETFD) < 0 && errno == EBADF && open("/dev/null", O_RDWR) != fd)
 			_exit(2);
-	// A reader that went away makes a write fail, not the process die.
-	(void)signal(SIGPIPE, SIG_IGN);
+	catch_ends(write_out);
 
 	in->handle = 0;
 	in->read = read_fd;
@@ -168,7 +244,7 @@ bool sys_open_write(stream *f, const char *name, const char **why)
 {
 	int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
 	if (fd < 0) {
-		*why = strerror(errno);
+		*why = reason(errno);
 		return false;
 	}
 	f->handle = fd;
@@ -181,13 +257,13 @@ bool sys_close(stream *f, const char **why)
 	if (close(fd_of(f)) == 0)
 		return true;
 	if (why != nullptr)
-		*why = strerror(errno);
+		*why = reason(errno);
 	return false;
 }
 
 const char *sys_write_error()
 {
-	return strerror(errno);
+	return reason(errno);
 }
 
 void sys_clear(stream *out)

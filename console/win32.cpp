@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "backend.h"
+#include "console.h"
 #include "display.h"
 
 static const UINT CP949 = 949;
@@ -16,12 +17,63 @@ static HANDLE handle_of(const stream *s)
 	return (HANDLE)s->handle;
 }
 
+// The ends that the console brings: Ctrl+C, Ctrl+Break, the window closed,
+// the user logging off, the system shutting down. Each runs on a thread of
+// its own, writes out the answers, and ends the process as an interrupted
+// console program ends.
+static CRITICAL_SECTION ends_lock;
+static HANDLE ending; // set once such an end has begun
+static write_out_hook end_write_out;
+static const UINT STATUS_INTERRUPTED = 0xC000013A; // STATUS_CONTROL_C_EXIT
+
+void sys_hold_ends()
+{
+	EnterCriticalSection(&ends_lock);
+}
+
+void sys_allow_ends()
+{
+	LeaveCriticalSection(&ends_lock);
+}
+
+static BOOL WINAPI on_end(DWORD event)
+{
+	switch (event) {
+	case CTRL_C_EVENT:
+	case CTRL_BREAK_EVENT:
+	case CTRL_CLOSE_EVENT:
+	case CTRL_LOGOFF_EVENT:
+	case CTRL_SHUTDOWN_EVENT: break;
+	default: return FALSE;
+	}
+	SetEvent(ending);
+	// Waits for a line being added or written; the main thread never
+	// takes the lock again.
+	sys_hold_ends();
+	UINT status = end_write_out() ? STATUS_INTERRUPTED : CON_EXIT_LOST;
+	// At once: no exit routine may write what the main thread left half done.
+	TerminateProcess(GetCurrentProcess(), status);
+	return TRUE;
+}
+
+static void catch_ends(write_out_hook write_out)
+{
+	InitializeCriticalSection(&ends_lock);
+	ending = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+	end_write_out = write_out;
+	SetConsoleCtrlHandler(on_end, TRUE);
+}
+
 static long read_handle(stream *s, unsigned char *buf, std::size_t len)
 {
 	DWORD n = 0;
-	if (!ReadFile(handle_of(s), buf, (DWORD)len, &n, nullptr))
-		return -1;
-	return (long)n;
+	BOOL ok = ReadFile(handle_of(s), buf, (DWORD)len, &n, nullptr);
+	// A Ctrl+C cuts a console read short. Its handler, on another thread,
+	// ends the process: it must not be taken for the end of input first.
+	if ((!ok || n == 0) && (s->flags & ST_CONSOLE) != 0 &&
+	    WaitForSingleObject(ending, 100) == WAIT_OBJECT_0)
+		Sleep(INFINITE);
+	return ok ? (long)n : -1;
 }
 
 static long write_handle(stream *s, const unsigned char *buf, std::size_t len)
@@ -75,8 +127,9 @@ static void start_output(stream *s, DWORD which)
 	}
 }
 
-void sys_start(stream *in, stream *out, stream *err)
+void sys_start(stream *in, stream *out, stream *err, write_out_hook write_out)
 {
+	catch_ends(write_out);
 	in->handle = (std::intptr_t)GetStdHandle(STD_INPUT_HANDLE);
 	in->read = read_handle;
 	if (is_console(handle_of(in)))

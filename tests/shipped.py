@@ -27,7 +27,7 @@ COMPLETE = next(c for c in piped.CASES if c[0] == "complete")
 NATIVE_FILES = {"bin/exam", "share/man/man1/exam.1.gz", "share/doc/exam/README.md",
                 "share/doc/exam/changelog.gz", "share/doc/exam/copyright",
                 "share/lintian/overrides/exam"}
-SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "THE ANSWER FILE", "EXIT STATUS",
+SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "THE ANSWER FILE", "EXIT STATUS", "SIGNALS",
             "ENVIRONMENT", "FILES", "EXAMPLES"]
 
 

@@ -27,10 +27,23 @@ def tmux(*args):
     return r.stdout
 
 
+# Runs the program as the terminal's foreground job would, with the keys
+# that send signals left to it alone, then says how it ended and stays,
+# so that the screen is left as it was; nothing of its own is shown.
+KEEPER = """
+import signal, subprocess, sys, time
+ends = (signal.SIGINT, signal.SIGQUIT)
+for s in ends:
+    signal.signal(s, signal.SIG_IGN)
+r = subprocess.call(sys.argv[2:], preexec_fn=lambda: [signal.signal(s, signal.SIG_DFL) for s in ends])
+with open(sys.argv[1], "w") as f:
+    f.write("%d\\n" % r)
+time.sleep(3600)
+"""
+
+
 def start(argv, cwd, status, locale):
-    # The shell stays after the program, so the screen is left as it was.
-    cmd = " ".join("'" + a + "'" for a in argv)
-    cmd = f"{cmd}; echo $? > '{status}'; exec sleep 3600"
+    cmd = " ".join("'" + a + "'" for a in [sys.executable, "-c", KEEPER, status, *argv])
     tmux("-f", "/dev/null", "new-session", "-d", "-s", "quiz", "-x", "100", "-y", "40",
          "-c", cwd, "-e", "LANG=" + locale, "-e", "LC_ALL=" + locale,
          "-e", "WINEDEBUG=-all", cmd)

@@ -1,0 +1,310 @@
+"""The ends an examinee or the system brings: an interrupt, a hang-up, a
+termination, a size limit. Every answer accepted before one of them is in
+Exam.txt, whole and once, and the process ends the way the end asks.
+Usage: ends.py EXECUTABLE (a .exe runs under Wine's console, where Ctrl+C
+is the end that can be brought)."""
+
+import os
+import random
+import signal
+import subprocess
+import sys
+import time
+from concurrent.futures import ThreadPoolExecutor
+
+import terminal
+from harness import answer_lines, command, environment, report, scratch, summary
+
+ANSWERS = (1, 2, 3)
+SIGNALS = (signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGTERM)
+# The status of a Windows console program ended by Ctrl+C or Ctrl+Break.
+STATUS_CONTROL_C_EXIT = 0xC000013A
+
+results = []
+
+
+def check(name, errors):
+    results.append(report(name, errors))
+
+
+def exam_file(d):
+    path = os.path.join(d, "Exam.txt")
+    return open(path, "rb").read() if os.path.lexists(path) else None
+
+
+def waiting_for_input(pid):
+    """True once the process sleeps in a read of its standard input."""
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            fields = f.read().split()
+    except OSError:
+        return False
+    return len(fields) > 1 and fields[0] == "0" and int(fields[1], 16) == 0
+
+
+def wait_until(test, timeout=20):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if test():
+            return True
+        time.sleep(0.005)
+    return False
+
+
+def ended(p, timeout=20):
+    """Waits for p with its standard input still open; its stderr."""
+    p.wait(timeout=timeout)
+    err = p.stderr.read()
+    try:
+        p.stdin.close()
+    except BrokenPipeError:
+        pass
+    return err
+
+
+def no_core(d):
+    # SIGQUIT may leave a core where the limits allow one; it is not data.
+    for name in os.listdir(d):
+        if name.startswith("core"):
+            os.unlink(os.path.join(d, name))
+
+
+def signal_on_pipe(exe):
+    """Each end at questions 1, 2 and 3, the input a pipe left open."""
+    for sig in SIGNALS:
+        for accepted in range(3):
+            name = f"pipe: {sig.name} after {accepted} answers"
+            with scratch() as d:
+                p = subprocess.Popen(command(exe), stdin=subprocess.PIPE,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                     cwd=d, env=environment())
+                p.stdin.write(b"y\n" + b"".join(b"%d\n" % a for a in ANSWERS[:accepted]))
+                p.stdin.flush()
+                errors = []
+                if not wait_until(lambda: waiting_for_input(p.pid) and exam_file(d) == b""):
+                    errors.append("never waited at the question")
+                p.send_signal(sig)
+                err = ended(p)
+                no_core(d)
+                if p.returncode != -sig:
+                    errors.append(f"status {p.returncode}, expected {-sig}")
+                if exam_file(d) != answer_lines(*ANSWERS[:accepted]):
+                    errors.append(f"Exam.txt {exam_file(d)!r}")
+                if err:
+                    errors.append(f"stderr {err!r}")
+                check(name, errors)
+
+
+def reach_question(k):
+    """Starts the quiz in the session and answers k questions; True once
+    question k + 1 waits at its prompt."""
+    if not terminal.start_quiz():
+        return False
+    for n in range(k):
+        if not terminal.answer(str(ANSWERS[n]), n + 1):
+            return False
+    return terminal.wait_for("the answer prompt",
+                             lambda: terminal.at_prompt(terminal.ANSWER_PROMPT))
+
+
+def signal_on_terminal(exe):
+    """The same ends in a terminal under tmux: sent to the program, and
+    typed as Ctrl+C and Ctrl+\\ at question 3. Nothing more shows."""
+    cases = [(sig, k, None) for sig in SIGNALS for k in range(3)]
+    cases += [(signal.SIGINT, 2, "C-c"), (signal.SIGQUIT, 2, "C-\\")]
+    for sig, k, key in cases:
+        how = f"{key} typed" if key else sig.name
+        def body(d, sig=sig, k=k, key=key):
+            if not reach_question(k):
+                return
+            before = terminal.screen()
+            if key:
+                terminal.keys(key)
+            else:
+                keeper = terminal.pane("#{pane_pid}")
+                pid = subprocess.run(["pgrep", "-P", keeper], capture_output=True,
+                                     text=True).stdout.split()
+                os.kill(int(pid[0]), sig)
+            terminal.wait_for("the end", lambda: terminal.ended_with() is not None)
+            no_core(d)
+            terminal.expect(terminal.ended_with() == -sig,
+                            f"status {terminal.ended_with()}")
+            terminal.expect(exam_file(d) == answer_lines(*ANSWERS[:k]),
+                            f"Exam.txt {exam_file(d)!r}")
+            if key:  # the terminal's own echo of the key, as ^C or ^\
+                before[2] = terminal.ANSWER_PROMPT + "^" + key[-1].upper()
+            settled = time.monotonic() + 1
+            while terminal.screen() != before and time.monotonic() < settled:
+                time.sleep(0.05)
+            after = terminal.screen()
+            terminal.expect(after == before, "the screen changed at the end: " + repr(
+                [(row, was, now) for row, (was, now) in enumerate(zip(before, after))
+                 if was != now]))
+        before = len(terminal.failures)
+        terminal.session(command(exe), f"terminal: {how} at question {k + 1}", body)
+        results.append(len(terminal.failures) == before)
+
+
+def ends_on_windows(exe):
+    """Ctrl+C typed on the Windows program's console at questions 2 and 3;
+    at question 3, SIGINT sent to its Wine process and Ctrl+C sent by
+    another program on the same console. (Wine 8 sends no Ctrl+Break from
+    a program, and a closed terminal brings no close event.)"""
+    parent = os.path.join(os.path.dirname(exe), "console_parent.exe")
+    for how, k in (("Ctrl+C typed", 1), ("Ctrl+C typed", 2), ("SIGINT", 2), ("Ctrl+C sent", 2)):
+        def body(d, how=how, k=k):
+            if not reach_question(k):
+                return
+            if how == "SIGINT":
+                pid = subprocess.run(["pgrep", "-f", "exam.exe$"], capture_output=True,
+                                     text=True).stdout.split()
+                os.kill(int(pid[-1]), signal.SIGINT)
+            elif how == "Ctrl+C sent":
+                open(os.path.join(d, "send-ctrl-c"), "w").close()
+            else:
+                terminal.keys("C-c")
+            status = os.path.join(d, "status")
+            if not terminal.wait_for("the end", lambda: read(status).endswith("\n")):
+                return
+            got = read(status).strip()
+            terminal.expect(got == hex(STATUS_CONTROL_C_EXIT),
+                            f"status {got}, expected {STATUS_CONTROL_C_EXIT:#x}")
+            terminal.expect(exam_file(d) == answer_lines(*ANSWERS[:k]),
+                            f"Exam.txt {exam_file(d)!r}")
+        before = len(terminal.failures)
+        # Run by a Windows program, which sees the whole exit status.
+        argv = [terminal.WINE, parent, "status", terminal.windows_path(exe)]
+        terminal.session(argv, f"windows: {how} at question {k + 1}", body)
+        results.append(len(terminal.failures) == before)
+
+
+def read(path):
+    try:
+        with open(path) as f:
+            return f.read()
+    except FileNotFoundError:
+        return ""
+
+
+def proctor(exe):
+    """timeout(1) ends an exam that waits at question 3."""
+    with scratch() as d:
+        p = subprocess.Popen(["timeout", "1", *command(exe)], stdin=subprocess.PIPE,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, cwd=d,
+                             env=environment())
+        p.stdin.write(b"y\n1\n2\n")
+        p.stdin.flush()
+        err = ended(p)
+        errors = [] if p.returncode == 124 else [f"status {p.returncode}, expected 124"]
+        if exam_file(d) != answer_lines(1, 2):
+            errors.append(f"Exam.txt {exam_file(d)!r}")
+        if err:
+            errors.append(f"stderr {err!r}")
+        check("timeout ends the exam at question 3", errors)
+
+
+def lost_at_an_end(exe):
+    """Answers that cannot be written at a signal, or past a size limit:
+    the reason, and status 2."""
+    with scratch() as d:
+        os.symlink("/dev/full", os.path.join(d, "Exam.txt"))
+        p = subprocess.Popen(command(exe), stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.PIPE, cwd=d, env=environment())
+        p.stdin.write(b"y\n1\n2\n")
+        p.stdin.flush()
+        errors = [] if wait_until(lambda: waiting_for_input(p.pid)) else ["never waited"]
+        p.send_signal(signal.SIGTERM)
+        err = ended(p)
+        if p.returncode != 2:
+            errors.append(f"status {p.returncode}, expected 2")
+        if err != b"exam: Exam.txt: No space left on device\r\n":
+            errors.append(f"stderr {err!r}")
+        check("SIGTERM with Exam.txt on a full device", errors)
+    with scratch() as d:
+        r = subprocess.run(["sh", "-c", 'ulimit -f 0 && exec "$0"', *command(exe)],
+                           input=b"y\n1\n2\n3\n", capture_output=True, cwd=d,
+                           env=environment(), timeout=20)
+        errors = [] if r.returncode == 2 else [f"status {r.returncode}, expected 2"]
+        if r.stderr != b"exam: Exam.txt: File too large\r\n":
+            errors.append(f"stderr {r.stderr!r}")
+        check("a size limit of 0 blocks", errors)
+
+
+def one_race(exe, rng):
+    """A run whose answers stream in, a line a millisecond or so, while
+    SIGTERM comes at a random moment, sometimes with a hang-up behind it."""
+    with scratch() as d:
+        p = subprocess.Popen(command(exe), stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.PIPE, cwd=d, env=environment())
+        start = time.monotonic()
+        at = rng.uniform(0.001, 0.006)
+        lines = [b"y\n", b"1\n", b"2\n", b"3\n"]
+        while lines and time.monotonic() - start < at:
+            try:
+                p.stdin.write(lines.pop(0))
+                p.stdin.flush()
+            except BrokenPipeError:
+                break
+            time.sleep(min(rng.uniform(0, 0.0015), max(0, start + at - time.monotonic())))
+        time.sleep(max(0, start + at - time.monotonic()))
+        second = rng.random() < 0.3
+        try:
+            p.send_signal(signal.SIGTERM)
+            if second:
+                p.send_signal(signal.SIGHUP)
+        except ProcessLookupError:
+            pass
+        err = ended(p)
+        got = exam_file(d)
+        errors = []
+        statuses = (0, -signal.SIGTERM, -signal.SIGHUP) if second else (0, -signal.SIGTERM)
+        if p.returncode not in statuses:
+            errors.append(f"status {p.returncode}")
+        prefixes = [None] + [answer_lines(*ANSWERS[:k]) for k in range(4)]
+        if got not in prefixes or (p.returncode == 0 and got != answer_lines(*ANSWERS)):
+            errors.append(f"Exam.txt {got!r}")
+        if err:
+            errors.append(f"stderr {err!r}")
+        return p.returncode, got, errors
+
+
+def races(exe, runs, seconds):
+    """Many runs, bounded in time; every file a prefix in whole lines."""
+    rng = random.Random(os.environ.get("EXAM_RACE_SEED"))
+    started = time.monotonic()
+    outcomes, errors = {}, []
+    with ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        futures = []
+        for _ in range(runs):
+            futures.append(pool.submit(one_race, exe, random.Random(rng.random())))
+        for f in futures:
+            status, got, e = f.result()
+            key = (status, len(got) // 4 if got is not None else None)
+            outcomes[key] = outcomes.get(key, 0) + 1
+            errors += e
+            if time.monotonic() - started > seconds:
+                for rest in futures:
+                    rest.cancel()
+                break
+    done = sum(outcomes.values())
+    print(f"     {done} runs in {time.monotonic() - started:.1f} s; "
+          f"(status, lines): runs {dict(sorted(outcomes.items(), key=str))}")
+    check(f"SIGTERM at random moments, {done} runs", errors[:10])
+
+
+def main():
+    exe = os.path.abspath(sys.argv[1])
+    if exe.endswith(".exe"):
+        ends_on_windows(exe)
+    else:
+        signal_on_pipe(exe)
+        proctor(exe)
+        lost_at_an_end(exe)
+        races(exe, int(os.environ.get("EXAM_RACE_RUNS", "400")), 60)
+        signal_on_terminal(exe)
+    passed = sum(results)
+    return summary(passed, len(results) - passed)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
