@@ -9,12 +9,15 @@
 #include <locale.h>
 #include <signal.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <wchar.h>
 
 #include "backend.h"
 #include "console.h"
 #include "display.h"
+#include "fd.h"
+#include "probe.h"
 #include "terminfo.h"
 
 static int fd_of(const stream *s)
@@ -22,39 +25,19 @@ static int fd_of(const stream *s)
 	return (int)s->handle;
 }
 
-// Nothing to restore until the terminal's modes are changed.
-static void restore_terminal() {}
-
 static long read_fd(stream *s, unsigned char *buf, std::size_t len)
 {
-	ssize_t n;
-	do
-		n = read(fd_of(s), buf, len);
-	while (n < 0 && errno == EINTR);
-	return (long)n;
+	return fd_read(fd_of(s), buf, len);
+}
+
+static long read_probed(stream *s, unsigned char *buf, std::size_t len)
+{
+	return probe_read(fd_of(s), buf, len);
 }
 
 static long write_fd(stream *s, const unsigned char *buf, std::size_t len)
 {
-	ssize_t n;
-	do
-		n = write(fd_of(s), buf, len);
-	while (n < 0 && errno == EINTR);
-	return (long)n;
-}
-
-static bool write_all(int fd, const char *p, std::size_t len)
-{
-	while (len > 0) {
-		ssize_t n = write(fd, p, len);
-		if (n < 0 && errno == EINTR)
-			continue;
-		if (n <= 0)
-			return false;
-		p += n;
-		len -= (std::size_t)n;
-	}
-	return true;
+	return fd_write(fd_of(s), buf, len);
 }
 
 // A terminal whose character set is not CP949 gets each text converted:
@@ -74,8 +57,18 @@ static std::uint32_t decode_cp949(unsigned char lead, unsigned char trail)
 	return (std::uint32_t)wc;
 }
 
+// The columns the terminal gives a box character, when it has said so.
+static int box_columns;
+
+static bool is_box(std::uint32_t c)
+{
+	return c >= 0x2500 && c <= 0x257F;
+}
+
 static int terminal_columns(std::uint32_t c)
 {
+	if (box_columns != 0 && is_box(c))
+		return box_columns;
 	int w = wcwidth((wchar_t)c);
 	return w >= 0 ? w : display_columns(c);
 }
@@ -108,7 +101,7 @@ static long write_converted(stream *s, const unsigned char *buf, std::size_t len
 	std::size_t o = 0;
 	for (std::size_t i = 0; i < n; i++)
 		o += encode(codes[i], out + o, sizeof out - o);
-	return write_all(fd_of(s), out, o) ? (long)len : -1;
+	return fd_write_all(fd_of(s), out, o) ? (long)len : -1;
 }
 
 static bool is_korean_set(const char *set)
@@ -122,22 +115,48 @@ static bool is_korean_set(const char *set)
 
 using write_hook = long (*)(stream *, const unsigned char *, std::size_t);
 
-// Chooses how standard output shows on a terminal: as held, or converted.
-static write_hook terminal_writer()
+static bool same_terminal(int in, int out)
+{
+	struct stat a, b;
+	return isatty(in) && fstat(in, &a) == 0 && fstat(out, &b) == 0 && a.st_rdev == b.st_rdev &&
+	    tcgetpgrp(in) == getpgrp();
+}
+
+// Asks the terminal on standard input and output how wide it draws a box
+// character, glyph in its own set: 1 or 2 columns, 0 when it cannot say.
+static int probe_box(stream *in, const char *glyph, std::size_t len)
+{
+	terminfo_seq ask, erase;
+	if (!same_terminal(0, 1) || !terminfo_position_request(1, &ask, &erase))
+		return 0;
+	in->read = read_probed;
+	return probe_columns(0, 1, glyph, len, ask, erase);
+}
+
+// Chooses how standard output shows on a terminal: as held, or converted,
+// with fillers where the terminal draws a box character narrower than a
+// CP949 console does.
+static write_hook terminal_writer(stream *in)
 {
 	// Where it fails the C locale stays, and is taken to be UTF-8 below.
 	(void)setlocale(LC_CTYPE, "");
 	const char *set = nl_langinfo(CODESET);
-	if (is_korean_set(set))
-		return write_fd;
+	bool korean = is_korean_set(set);
 	// A terminal under the C locale is taken to be UTF-8.
 	if (strcmp(set, "ANSI_X3.4-1968") == 0 || strcmp(set, "ASCII") == 0)
 		set = "UTF-8";
 	from_cp949 = iconv_open("WCHAR_T", "CP949");
-	to_terminal = iconv_open(set, "WCHAR_T");
+	// A Korean terminal gets CP949 either way, with fillers or without.
+	to_terminal = iconv_open(korean ? "CP949" : set, "WCHAR_T");
 	// NOLINTNEXTLINE(performance-no-int-to-ptr): as above
 	if (from_cp949 == (iconv_t)-1 || to_terminal == (iconv_t)-1)
 		return write_fd;
+	char glyph[16];
+	std::size_t len = encode(RULE_CHAR, glyph, sizeof glyph);
+	if (len > 1)
+		box_columns = probe_box(in, glyph, len);
+	if (korean)
+		return box_columns == 1 ? write_converted : write_fd;
 	return write_converted;
 }
 
@@ -184,7 +203,7 @@ static void set_action(int sig, void (*action)(int))
 
 static void on_end(int sig)
 {
-	restore_terminal();
+	probe_restore();
 	if (!end_write_out())
 		_exit(CON_EXIT_LOST);
 	set_action(sig, SIG_DFL);
@@ -232,7 +251,7 @@ void sys_start(stream *in, stream *out, stream *err, write_out_hook write_out)
 	out->write = write_fd;
 	if (isatty(1)) {
 		out->flags |= ST_UNBUF;
-		out->write = terminal_writer();
+		out->write = terminal_writer(in);
 	}
 
 	err->handle = 2;
@@ -272,7 +291,7 @@ void sys_clear(stream *out)
 		return;
 	std::size_t len;
 	const char *seq = terminfo_clear(fd_of(out), &len);
-	write_all(fd_of(out), seq, len);
+	fd_write_all(fd_of(out), seq, len);
 }
 
 void sys_sleep(unsigned ms)

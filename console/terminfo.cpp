@@ -11,13 +11,20 @@ namespace {
 // For TERM unset or unknown: practically every terminal takes it.
 const char ANSI_CLEAR[] = "\033[H\033[2J\033[3J";
 
-char seq[1024]; // room for the padding of a slow entry
-std::size_t seq_len;
+struct sequence {
+	char text[1024]; // room for the padding of a slow entry
+	std::size_t len;
+};
+
+// The clear; the cursor position request and what erases a line from its
+// start, for finding how wide the terminal draws a character.
+sequence clear_seq, request_seq, erase_seq;
+sequence *into;
 
 int collect(int c)
 {
-	if (seq_len < sizeof seq)
-		seq[seq_len++] = (char)c;
+	if (into->len < sizeof into->text)
+		into->text[into->len++] = (char)c;
 	return c;
 }
 
@@ -27,38 +34,69 @@ bool usable(const char *cap)
 	return cap != nullptr && cap != (const char *)-1;
 }
 
+// Through tputs, as clear(1) does, so that padding is not written as text.
+void put(sequence *s, const char *cap, int affected)
+{
+	into = s;
+	tputs(cap, affected, collect);
+}
+
 void look_up(int fd)
 {
 	// Writable names: some curses take them without const.
-	static char clear_name[] = "clear", e3_name[] = "E3";
+	static char clear_name[] = "clear", e3_name[] = "E3", u6_name[] = "u6", u7_name[] = "u7",
+	            cr_name[] = "cr", el_name[] = "el";
 	const char *term = std::getenv("TERM");
 	int err;
 	// With err given, setupterm reports failure there and prints nothing.
 	if (term == nullptr || *term == '\0' || setupterm(term, fd, &err) != OK) {
-		seq_len = sizeof ANSI_CLEAR - 1;
-		std::memcpy(seq, ANSI_CLEAR, seq_len);
+		clear_seq.len = sizeof ANSI_CLEAR - 1;
+		std::memcpy(clear_seq.text, ANSI_CLEAR, clear_seq.len);
 		return;
 	}
 	const char *clear = tigetstr(clear_name), *e3 = tigetstr(e3_name);
-	// Through tputs, as clear(1) does, so that padding is not written as text.
 	if (usable(clear)) {
 		int affected = lines > 0 ? lines : 1;
-		tputs(clear, affected, collect);
+		put(&clear_seq, clear, affected);
 		if (usable(e3))
-			tputs(e3, affected, collect);
+			put(&clear_seq, e3, affected);
+	}
+	// The answer is read in the one form that the xterm family, the Linux
+	// console, screen and tmux give: CSI row ; column R.
+	const char *u6 = tigetstr(u6_name), *u7 = tigetstr(u7_name);
+	const char *cr = tigetstr(cr_name), *el = tigetstr(el_name);
+	if (usable(u7) && usable(cr) && usable(el) &&
+	    (!usable(u6) || std::strcmp(u6, "\033[%i%d;%dR") == 0)) {
+		put(&request_seq, u7, 1);
+		put(&erase_seq, cr, 1);
+		put(&erase_seq, el, 1);
 	}
 	del_curterm(cur_term);
 }
 
-} // namespace
-
-const char *terminfo_clear(int fd, std::size_t *len)
+void look_up_once(int fd)
 {
 	static bool looked_up;
 	if (!looked_up) {
 		look_up(fd);
 		looked_up = true;
 	}
-	*len = seq_len;
-	return seq;
+}
+
+} // namespace
+
+const char *terminfo_clear(int fd, std::size_t *len)
+{
+	look_up_once(fd);
+	*len = clear_seq.len;
+	return clear_seq.text;
+}
+
+bool terminfo_position_request(int fd, terminfo_seq *ask, terminfo_seq *erase_line)
+{
+	look_up_once(fd);
+	*ask = {request_seq.text, request_seq.len};
+	*erase_line = {erase_seq.text, erase_seq.len};
+	return request_seq.len > 0 && request_seq.len < sizeof request_seq.text &&
+	    erase_seq.len < sizeof erase_seq.text;
 }

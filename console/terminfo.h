@@ -1,6 +1,6 @@
-// How the POSIX backend clears a terminal: the way its terminfo entry says,
-// as clear(1) does. Apart from posix.cpp, since term.h defines hundreds of
-// lower-case macros.
+// How the POSIX backend clears a terminal, as clear(1) does, and asks where
+// its cursor stands: the way its terminfo entry says. Apart from posix.cpp,
+// since term.h defines hundreds of lower-case macros.
 #ifndef CONSOLE_TERMINFO_H
 #define CONSOLE_TERMINFO_H
 
@@ -10,5 +10,15 @@
 // screen and then its scrollback; 0 when its entry has no clear. TERM is
 // looked up once, at the first call.
 const char *terminfo_clear(int fd, std::size_t *len);
+
+struct terminfo_seq {
+	const char *text;
+	std::size_t len;
+};
+
+// Sets *ask to the request for the cursor's position, which the terminal
+// answers as CSI row ; column R, and *erase_line to what erases a line
+// from its start; false when the entry has no such request.
+bool terminfo_position_request(int fd, terminfo_seq *ask, terminfo_seq *erase_line);
 
 #endif

@@ -3,14 +3,17 @@ whose output processing is off: how the screen is cleared for each TERM, and
 how the texts are encoded for each locale, Korean locales included.
 Usage: terminal_bytes.py EXECUTABLE"""
 
+import fcntl
 import os
 import select
+import signal
 import subprocess
 import sys
 import termios
 import time
 
-from harness import completed, filled, held, intro, question, report, scratch, summary
+from harness import (START_PROMPT, completed, filled, held, intro, question, report, scratch,
+                     summary)
 
 # Home, erase the screen, erase the scrollback: for a terminal not described.
 ANSI_CLEAR = b"\033[H\033[2J\033[3J"
@@ -61,12 +64,170 @@ def run_on_pty(argv, cwd, env, data, timeout=30):
     return out, p.wait(timeout=timeout)
 
 
-def expected(clear, shown):
+def run_as_terminal(argv, cwd, env, play, timeout=30):
+    """Runs argv with a new terminal as its controlling terminal, output
+    processing and echo off; play(master, attrs) is the terminal's side.
+    Returns what play returned and the exit status."""
+    master, slave = os.openpty()
+    attrs = termios.tcgetattr(slave)
+    attrs[1] &= ~termios.OPOST
+    attrs[3] &= ~termios.ECHO
+    termios.tcsetattr(slave, termios.TCSANOW, attrs)
+    attrs = termios.tcgetattr(slave)
+
+    def controlling():
+        os.setsid()
+        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+    p = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=slave, cwd=cwd, env=env,
+                         preexec_fn=controlling)
+    try:
+        result = play(master, attrs, p)
+        status = p.wait(timeout=timeout)
+    finally:
+        if p.poll() is None:
+            p.kill()
+        os.close(slave)
+        os.close(master)
+    return result, status
+
+
+def read_until(master, end, timeout=10):
+    """What the program writes until it has written end, which is included,
+    with what came in the same read; None when it never writes it."""
+    out = b""
+    deadline = time.monotonic() + timeout
+    while end not in out and time.monotonic() < deadline:
+        if select.select([master], [], [], 0.05)[0]:
+            try:
+                out += os.read(master, 65536)
+            except OSError:
+                break
+    return out if end in out else None
+
+
+def read_rest(master, p, timeout=10):
+    out = b""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if select.select([master], [], [], 0.05)[0]:
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:
+                break
+            out += chunk
+        elif p.poll() is not None:
+            break
+    return out
+
+
+def expected(clear, shown, narrow=None):
     """A complete run: the opening screen, then each question after a clear;
-    a confirmed start clears twice in a row."""
+    a confirmed start clears twice in a row. Shown: converted to UTF-8, or
+    else as held; narrow: with fillers after the box characters, as a
+    converted text has unless the terminal says it draws them wide."""
+    narrow = shown if narrow is None else narrow
+
     def encode(text):
-        return filled(text.replace("\n", "\r\n")).encode("utf-8") if shown else held(text)
+        text = filled(text) if narrow else text
+        return text.replace("\n", "\r\n").encode("utf-8") if shown else held(text)
     return encode(intro()) + clear + b"".join(clear + encode(question(n)) for n in range(3))
+
+
+def box_width_cases(exe, locales, xterm):
+    """A terminal that tells how wide it draws a box character, asked with
+    the box character alone on its line: narrow, wide, never, too late, and
+    after the examinee has typed ahead. Its modes come back as they were."""
+    erase = terminfo_bytes("xterm-256color", "cr") + terminfo_bytes("xterm-256color", "el")
+    report_at = b"\033[12;%dR"
+    # name, locale, what the terminal types before it answers, the column it
+    # reports (None: no answer), what it types at the start prompt, the
+    # texts converted?, with fillers?
+    cases = [
+        ("narrow, UTF-8", "C.UTF-8", b"", 2, b"y\n1\n2\n3\n", True, True),
+        ("wide, UTF-8", "ko_KR.UTF-8", b"", 3, b"y\n1\n2\n3\n", True, False),
+        ("narrow, EUC-KR", "ko_KR.EUC-KR", b"", 2, b"y\n1\n2\n3\n", False, True),
+        ("wide, EUC-KR", "ko_KR.EUC-KR", b"", 3, b"y\n1\n2\n3\n", False, False),
+        ("never answers, UTF-8", "C.UTF-8", b"", None, b"y\n1\n2\n3\n", True, True),
+        ("never answers, CP949", "ko_KR.CP949", b"", None, b"y\n1\n2\n3\n", False, False),
+        # Answers typed ahead are the quiz's, in order; a line not yet ended
+        # is ended by what comes after the answer.
+        ("lines typed ahead", "ko_KR.UTF-8", b"y\n1\n", 3, b"2\n3\n", True, False),
+        ("a line typed ahead, ended later", "C.UTF-8", b"y", 2, b"\n1\n2\n3\n", True, True),
+        # After the wait the answer is out of the input, not the reply.
+        ("answers too late", "C.UTF-8", b"", "late", b"y\n1\n2\n3\n", True, True),
+    ]
+    failed = 0
+    for name, locale, ahead, column, typed, shown, narrow in cases:
+        glyph = "─".encode("utf-8" if shown else "cp949")
+        probe = b"\r" + glyph + terminfo_bytes("xterm-256color", "u7")
+
+        def play(master, attrs, p):
+            errors = []
+            started = time.monotonic()
+            got = read_until(master, probe)
+            if got != probe:
+                errors.append(f"asked {got!r}, expected {probe!r}")
+                return b"", errors
+            os.write(master, ahead)
+            if isinstance(column, int):
+                os.write(master, report_at % column)
+            head = read_until(master, START_PROMPT.encode())
+            waited = time.monotonic() - started
+            if head is None:
+                return got, errors + ["no start prompt"]
+            if termios.tcgetattr(master) != attrs:
+                errors.append("terminal modes not restored at the start prompt")
+            if column is None or column == "late":
+                if waited < 0.5:
+                    errors.append(f"gave up waiting after {waited:.2f} s")
+            elif waited > 0.3:
+                errors.append(f"start prompt after {waited:.2f} s")
+            if column == "late":
+                os.write(master, report_at % 2)
+            # The reply is taken when its line ends, not before.
+            if ahead and not ahead.endswith(b"\n") and select.select([master], [], [], 0.3)[0]:
+                errors.append("went on before the line typed ahead was ended")
+            os.write(master, typed)
+            return got + head + read_rest(master, p), errors
+
+        with scratch() as d:
+            env = dict(korean_env(locale, locales), TERM="xterm-256color")
+            (out, errors), status = run_as_terminal([exe], d, env, play)
+            want = probe + erase + expected(xterm, shown, narrow)
+            if out and out != want:
+                errors.append(f"wrote\n  got  {out!r}\n  want {want!r}")
+            errors += completed(status, d)
+        failed += not report(f"box width: {name}", errors)
+    return len(cases) - failed, failed
+
+
+def modes_restored_at_a_signal(exe, locales):
+    """SIGTERM while the answer is awaited: the terminal's modes as before."""
+    def play(master, attrs, p):
+        if read_until(master, terminfo_bytes("xterm-256color", "u7")) is None:
+            return ["never asked"]
+        p.send_signal(signal.SIGTERM)
+        p.wait(timeout=10)
+        return [] if termios.tcgetattr(master) == attrs else ["modes not restored"]
+
+    with scratch() as d:
+        env = dict(korean_env("C.UTF-8", locales), TERM="xterm-256color")
+        errors, status = run_as_terminal([exe], d, env, play)
+        if status != -signal.SIGTERM:
+            errors.append(f"status {status}")
+    return report("box width: SIGTERM while awaiting the answer", errors)
+
+
+def terminfo_bytes(term, cap):
+    return subprocess.run(["tput", "-T", term, cap], capture_output=True, check=True).stdout
+
+
+def korean_env(locale, locales):
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("TERM", "LANG", "LANGUAGE") and not k.startswith("LC_")}
+    env.update(LC_ALL=locale, LOCPATH=locales)
+    return env
 
 
 def main():
@@ -89,9 +250,7 @@ def main():
         make_locales(locales)
         for term, locale, clear, shown in cases:
             name = f"TERM={term if term else '(unset)'} {locale}"
-            env = {k: v for k, v in os.environ.items()
-                   if k not in ("TERM", "LANG", "LANGUAGE") and not k.startswith("LC_")}
-            env.update(LC_ALL=locale, LOCPATH=locales)
+            env = korean_env(locale, locales)
             if term:
                 env["TERM"] = term
             errors = []
@@ -104,7 +263,10 @@ def main():
                     errors.append("an escape byte reached a dumb terminal")
                 errors += completed(status, d)
             failed += not report(name, errors)
-    return summary(len(cases) - failed, failed)
+        passed = len(cases) - failed
+        more_passed, more_failed = box_width_cases(exe, locales, xterm)
+        at_signal = modes_restored_at_a_signal(exe, locales)
+    return summary(passed + more_passed + at_signal, failed + more_failed + (not at_signal))
 
 
 if __name__ == "__main__":

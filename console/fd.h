@@ -1,0 +1,41 @@
+// Reading and writing a descriptor as the POSIX backend needs it: a signal
+// that interrupts a call does not end it.
+#ifndef CONSOLE_FD_H
+#define CONSOLE_FD_H
+
+#include <cerrno>
+#include <cstddef>
+
+#include <unistd.h>
+
+inline long fd_read(int fd, unsigned char *buf, std::size_t len)
+{
+	ssize_t n;
+	do
+		n = read(fd, buf, len);
+	while (n < 0 && errno == EINTR);
+	return (long)n;
+}
+
+inline long fd_write(int fd, const unsigned char *buf, std::size_t len)
+{
+	ssize_t n;
+	do
+		n = write(fd, buf, len);
+	while (n < 0 && errno == EINTR);
+	return (long)n;
+}
+
+inline bool fd_write_all(int fd, const char *p, std::size_t len)
+{
+	while (len > 0) {
+		long n = fd_write(fd, (const unsigned char *)p, len);
+		if (n <= 0)
+			return false;
+		p += n;
+		len -= (std::size_t)n;
+	}
+	return true;
+}
+
+#endif
