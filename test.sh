@@ -43,6 +43,15 @@ want hardening-check devscripts
 want diffoscope diffoscope-minimal
 want strip-nondeterminism strip-nondeterminism
 want /usr/lib/python3/dist-packages/pefile.py python3-pefile
+# A real terminal emulator for the opening screen, in UTF-8 and through luit.
+want xterm xterm
+want Xvfb xvfb
+want xdotool xdotool
+want import-im6.q16 imagemagick
+want luit x11-utils
+want /usr/share/fonts/X11/encodings/large/ksc5601.1987-0.enc.gz xfonts-encodings
+want /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf fonts-dejavu-core
+want /usr/share/fonts/truetype/nanum/NanumGothicCoding.ttf fonts-nanum
 if [ ${#missing[@]} -gt 0 ]; then
 	echo "installing: ${missing[*]}"
 	export DEBIAN_FRONTEND=noninteractive
