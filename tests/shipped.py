@@ -133,10 +133,12 @@ def hardening(exe, build):
         # leaves it off the program; its own functions are checked instead.
         if name == "Control flow integrity" and said == "no, not found!":
             continue
-        # The one call that could be fortified reads into a buffer known
-        # only through a pointer; what shows fortify is on is the build.
+        # The calls that could be fortified read and copy into a stream's
+        # buffer known only through a pointer, or poll one descriptor, which
+        # the compiler checks itself; what shows fortify is on is the build.
         if (name == "Fortify Source functions" and said == "no, only unprotected functions found!"
-                and unprotected == ["read"] and fortified_build(build)):
+                and set(unprotected) <= {"read", "memcpy", "memmove", "poll"}
+                and fortified_build(build)):
             continue
         errors.append(f"hardening-check: {name}: {said}")
     return errors

@@ -31,8 +31,9 @@ SETTINGS = [
 def start_display():
     """An Xvfb server on a display of its own choosing; (process, name)."""
     read, write = os.pipe()
-    p = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
-                          "-nolisten", "tcp"], pass_fds=(write,),
+    # Kept as it is when the last client leaves, so that the next can come.
+    p = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-noreset", "-nolisten", "tcp",
+                          "-screen", "0", "1024x768x24"], pass_fds=(write,),
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
     with os.fdopen(read) as f:
