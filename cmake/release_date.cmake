@@ -51,3 +51,15 @@ set(saved "$ENV{SOURCE_DATE_EPOCH}")
 set(ENV{SOURCE_DATE_EPOCH} ${EXAM_RELEASE_EPOCH})
 string(TIMESTAMP EXAM_RELEASE_DATE "%Y-%m-%d" UTC)
 set(ENV{SOURCE_DATE_EPOCH} "${saved}")
+
+# The banner names the date of the revision: the release's own.
+file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/quiz/texts.cpp revised REGEX "Revised by .*[0-9]+-[0-9]+-[0-9]+")
+if(NOT revised MATCHES "([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])")
+  message(FATAL_ERROR "quiz/texts.cpp: the banner has no line with the date of the revision")
+endif()
+if(NOT CMAKE_MATCH_1 STREQUAL EXAM_RELEASE_DATE)
+  message(FATAL_ERROR "quiz/texts.cpp: the banner's revision is dated ${CMAKE_MATCH_1}, the "
+    "newest entry of doc/changelog ${EXAM_RELEASE_DATE}: give both the release's date")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_SOURCE_DIR}/doc/changelog ${CMAKE_CURRENT_SOURCE_DIR}/quiz/texts.cpp)

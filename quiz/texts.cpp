@@ -47,7 +47,7 @@ const banner_line banner[BANNER_LINES] = {
 	rule("┌", "┐"),
 	boxed("Programming Exam / C Laguege"),
 	boxed("Written by the exam project"),
-	boxed("Revised by the exam project, 2026-12-15"),
+	boxed("Revised by the exam project, 2026-12-16"),
 	boxed(""),
 	boxed("//scanf_s(\"%d\", ex[0]); // Not used VC2010"),
 	boxed("https://en.cppreference.com/w/c/io/fscanf"),

@@ -58,7 +58,7 @@ TEST(Texts, BannerIsAClosedBoxOf78Bytes)
 		for (char c : line.substr(2, 74))
 			EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "line " << i + 1;
 	}
-	EXPECT_NE(std::string(banner[3].text).find("2026-12-15"), std::string::npos);
+	EXPECT_NE(std::string(banner[3].text).find("2026-12-16"), std::string::npos);
 	EXPECT_NE(std::string(banner[6].text).find("https://"), std::string::npos);
 }
 
