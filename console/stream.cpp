@@ -27,6 +27,10 @@ static std::size_t cook(stream *s, unsigned char *p, std::size_t len, bool last)
 // remembered unless a Ctrl+Z from a file or pipe said so.
 static bool refill(stream *s)
 {
+	if ((s->flags & ST_END_HELD) != 0) {
+		s->flags &= ~ST_END_HELD;
+		return false;
+	}
 	while ((s->flags & ST_ENDED) == 0) {
 		unsigned char *raw = s->buf + 1;
 		long n = s->read(s, raw, STREAM_BUF);
@@ -42,6 +46,9 @@ static bool refill(stream *s)
 		bool held = (s->flags & ST_CR_HELD) != 0;
 		s->flags &= ~ST_CR_HELD;
 		if (held && (len == 0 || raw[0] != '\n')) {
+			// The CR goes first; an end that came with nothing else follows it.
+			if (len == 0 && (n <= 0 || cut))
+				s->flags |= ST_END_HELD;
 			*--p = '\r';
 			len++;
 		}

@@ -17,6 +17,7 @@ enum : unsigned {
 	ST_ENDED = 1u << 2, // input: a Ctrl+Z came from a file or pipe
 	ST_CR_HELD = 1u << 3, // input: a refill ended in CR; the next one decides
 	ST_ERROR = 1u << 4, // output: a write failed and its bytes were dropped
+	ST_END_HELD = 1u << 5, // input: an end came with only a held CR; it is next
 };
 
 struct stream {

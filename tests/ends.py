@@ -13,7 +13,7 @@ import time
 from concurrent.futures import ThreadPoolExecutor
 
 import terminal
-from harness import answer_lines, command, environment, report, scratch, summary
+from harness import answer_lines, command, environment, report, scratch, summary, warning
 
 ANSWERS = (1, 2, 3)
 SIGNALS = (signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGTERM)
@@ -217,7 +217,7 @@ def lost_at_an_end(exe):
         err = ended(p)
         if p.returncode != 2:
             errors.append(f"status {p.returncode}, expected 2")
-        if err != b"exam: Exam.txt: No space left on device\r\n":
+        if err != warning(exe, "No space left on device", "Disk full"):
             errors.append(f"stderr {err!r}")
         check("SIGTERM with Exam.txt on a full device", errors)
     with scratch() as d:
@@ -225,7 +225,7 @@ def lost_at_an_end(exe):
                            input=b"y\n1\n2\n3\n", capture_output=True, cwd=d,
                            env=environment(), timeout=20)
         errors = [] if r.returncode == 2 else [f"status {r.returncode}, expected 2"]
-        if r.stderr != b"exam: Exam.txt: File too large\r\n":
+        if r.stderr != warning(exe, "File too large", ""):
             errors.append(f"stderr {r.stderr!r}")
         check("a size limit of 0 blocks", errors)
 

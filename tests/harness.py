@@ -72,6 +72,13 @@ def piped_output(shown, refused=False, declined=False):
     return held(text)
 
 
+def warning(exe, posix, windows):
+    """The whole message on the answer file, with the system's reason: the
+    C library's text natively, Windows' (as Wine words it) for a .exe."""
+    why = windows if exe.endswith(".exe") else posix
+    return b"exam: Exam.txt: " + why.encode() + b"\r\n"
+
+
 def answer_lines(*answers):
     return b"".join(b"%d \r\n" % a for a in answers)
 

@@ -8,7 +8,7 @@ import time
 from concurrent.futures import ThreadPoolExecutor
 
 from harness import (answer_lines, command, environment, piped_output, report, run, scratch,
-                     summary)
+                     summary, warning)
 
 OLD = b"earlier answers\r\n"
 
@@ -71,8 +71,8 @@ def check(exe, case):
         if before == "dir":
             if not os.path.isdir(path):
                 errors.append("Exam.txt directory was replaced")
-            if b"Exam.txt" not in r.stderr:
-                errors.append(f"stderr does not name Exam.txt: {r.stderr!r}")
+            if r.stderr != warning(exe, "Is a directory", "Access denied"):
+                errors.append(f"stderr {r.stderr!r}")
             if r.stdout != piped_output(0):
                 errors.append(f"stdout {r.stdout!r}")
             return name, errors

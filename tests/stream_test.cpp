@@ -109,6 +109,8 @@ const read_case read_cases[] = {
 	{"cr_before_end_of_input_stays", {"3\r"}, 0, "ncc", "3 c:\\r c:eof"},
 	{"cr_cr_lf", {"a\r\r\n"}, 0, "cccc", "c:a c:\\r c:\\n c:eof"},
 	{"lone_cr_refills_in_a_row", {"\r", "\r", "\n"}, 0, "ccc", "c:\\r c:\\n c:eof"},
+	{"lone_cr_ends_a_refill", {"a\r", "b"}, ST_CONSOLE, "ccc", "c:a c:\\r c:b"},
+	{"lone_cr_before_an_end_of_input", {"a\r", "", "b"}, ST_CONSOLE, "cccc", "c:a c:\\r c:eof c:b"},
 	{"lf_alone_stays", {"\n\n7"}, 0, "n", "7"},
 	// Ctrl+Z
 	{"ctrl_z_from_pipe_ends_all_input", {"12\x1a" "34\n", "5\n"}, 0, "ncn", "12 c:eof none"},
@@ -142,6 +144,7 @@ const read_case read_cases[] = {
 	{"int_max_plus_one", {"2147483648 1"}, 0, "nn", "none 1"},
 	{"int_min", {"-2147483648"}, 0, "n", "-2147483648"},
 	{"below_int_min", {"-2147483649"}, 0, "n", "none"},
+	{"ten_times_int_min", {"-21474836480"}, 0, "n", "none"},
 	{"two_to_32_plus_one", {"4294967297 2"}, 0, "nn", "none 2"},
 	{"huge_across_refills", {std::string(5000, '9'), "9\n4"}, 0, "nn", "none 4"},
 };

@@ -9,7 +9,8 @@ import subprocess
 import sys
 import time
 
-from harness import answer_lines, command, environment, piped_output, report, run, scratch
+from harness import (answer_lines, command, environment, piped_output, report, run, scratch,
+                     warning)
 
 FULL = b"y\n1\n2\n3\n"
 failures = []
@@ -110,8 +111,8 @@ def unwritable_answer_file(exe):
         errors = []
         if r.returncode != 2:
             errors.append(f"status {r.returncode}, expected 2")
-        if b"Exam.txt" not in r.stderr:
-            errors.append(f"stderr {r.stderr!r} does not name Exam.txt")
+        if r.stderr != warning(exe, "Permission denied", "Access denied"):
+            errors.append(f"stderr {r.stderr!r}")
         if r.stdout != piped_output(0):
             errors.append(f"stdout {r.stdout!r}: a question was shown")
         if os.listdir(work):
@@ -123,7 +124,7 @@ def answers_not_written(exe):
     """Answers that cannot reach Exam.txt are said, not hidden, at the end
     and at a refusal alike; a refusal with nothing to write stays quiet."""
     cases = [
-        # name, input, status, stdout, whether stderr names the file
+        # name, input, status, stdout, whether stderr gives the reason
         ("Exam.txt on a full device", FULL, 2, piped_output(3), True),
         ("full device, refused at question 2", b"y\n1\n9\n", 2,
          piped_output(2, refused=True), True),
@@ -137,11 +138,9 @@ def answers_not_written(exe):
             errors = []
             if r.returncode != status:
                 errors.append(f"status {r.returncode}, expected {status}")
-            if told and not (r.stderr.startswith(b"exam: Exam.txt: ") and
-                             r.stderr.endswith(b"\n") and r.stderr.count(b"\n") == 1):
-                errors.append(f"stderr {r.stderr!r} is not one line naming Exam.txt and the reason")
-            if not told and r.stderr:
-                errors.append(f"stderr {r.stderr!r}, expected nothing")
+            want = warning(exe, "No space left on device", "Disk full") if told else b""
+            if r.stderr != want:
+                errors.append(f"stderr {r.stderr!r}, expected {want!r}")
             if r.stdout != stdout:
                 errors.append(f"stdout {r.stdout!r}")
             check(name, errors)

@@ -210,13 +210,30 @@ def decline(d):
     if not wait_for("the start prompt", lambda: at_prompt(START_PROMPT)):
         return
     keys("n", "Enter")
+    # The pause counts from when the closing word is on the screen: a
+    # console that closes at the end must have shown it meanwhile.
+    if not wait_for("the closing word", lambda: row_of(CLOSING_WORD) == 10):
+        return
     shown = time.monotonic()
-    wait_for("the closing word", lambda: row_of(CLOSING_WORD) == 10)
     expect(row_of(START_PROMPT + "n") == 9, "prompt and reply not left on screen")
     expect(row_of(filled(BANNER[1])) == 1, "banner cleared on a decline")
     wait_for("the end", lambda: ended_with() == 0)
-    expect(time.monotonic() - shown >= 1.4, "ended before the pause")
+    expect(time.monotonic() - shown >= 1.4,
+           f"closing word shown {time.monotonic() - shown:.2f} s before the end, not the pause")
     expect(answer_file(d) is None, "Exam.txt made on a decline")
+
+
+def ctrl_z_byte_drops_rest_of_line(d):
+    # Typed as Ctrl+V Ctrl+Z it is the byte, not the suspend key: the rest
+    # of its line goes, and input goes on with the next line.
+    if not start_quiz():
+        return
+    keys("1", " ", "C-v", "C-z", "Enter")
+    if answer("2", 2):
+        keys("3", "Enter")
+    wait_for("the end", lambda: ended_with() is not None)
+    expect(ended_with() == 0, f"status {ended_with()}")
+    expect(answer_file(d) == answer_lines(1, 2, 3), f"Exam.txt {answer_file(d)!r}")
 
 
 def korean_under_c_locale(d):
@@ -249,6 +266,7 @@ def main():
                 "code page 949", korean_on_code_page_949)
     else:
         session(command(exe), "end of input refuses", end_of_input_refuses)
+        session(command(exe), "Ctrl+Z byte", ctrl_z_byte_drops_rest_of_line)
         session(command(exe), "C locale", korean_under_c_locale, locale="C")
     print(f"{len(failures)} failures" if failures else "all sessions ok")
     return 1 if failures else 0
