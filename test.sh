@@ -102,7 +102,7 @@ ctest --preset sanitize -j"$jobs"
 
 step "fuzzing the input streams for ${fuzz_seconds} s"
 mkdir -p build-sanitize/corpus build-sanitize/crashes
-./build-sanitize/tests/fuzz_reading -max_total_time="$fuzz_seconds" -print_final_stats=1 \
+./build-sanitize/tests/fuzz_reading -max_total_time="$fuzz_seconds" -use_value_profile=1 -print_final_stats=1 \
 	-artifact_prefix=build-sanitize/crashes/ build-sanitize/corpus tests/fuzz_corpus 2>&1 | tail -n 12
 
 step "reading benchmark"

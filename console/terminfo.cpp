@@ -11,9 +11,11 @@ namespace {
 // For TERM unset or unknown: practically every terminal takes it.
 const char ANSI_CLEAR[] = "\033[H\033[2J\033[3J";
 
+// The length first, so that a write past the text leaves the object,
+// where a sanitizer sees it.
 struct sequence {
-	char text[1024]; // room for the padding of a slow entry
 	std::size_t len;
+	char text[1024]; // room for the padding of a slow entry
 };
 
 // The clear; the cursor position request and what erases a line from its

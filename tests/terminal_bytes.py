@@ -20,11 +20,17 @@ ANSI_CLEAR = b"\033[H\033[2J\033[3J"
 KOREAN_LOCALES = ("ko_KR.UTF-8", "ko_KR.EUC-KR", "ko_KR.CP949")
 
 
-def terminfo_clear(term):
+# A terminal whose clear asks for two seconds of padding: at the speed of a
+# pseudo-terminal that is some 7680 bytes, more than the program keeps.
+SLOW_CLEAR = "slowclear|a terminal that clears slowly,\n\tclear=\\E[H\\E[2J$<2000>, lines#24, cols#80,\n"
+CLEAR_ROOM = 1024
+
+
+def terminfo_clear(term, env=None):
     """What clear(1) writes for term on such a terminal: the entry's clear,
     then its E3, with the padding the terminal's speed asks for."""
     with scratch() as d:
-        out, status = run_on_pty(["tput", "-T", term, "clear"], d, dict(os.environ), b"")
+        out, status = run_on_pty(["tput", "-T", term, "clear"], d, env or dict(os.environ), b"")
     assert status == 0, f"tput -T {term} clear: status {status}"
     return out
 
@@ -233,6 +239,12 @@ def korean_env(locale, locales):
 def main():
     exe = os.path.abspath(sys.argv[1])
     xterm = terminfo_clear("xterm-256color")
+    entries = scratch()
+    with open(os.path.join(entries.name, "slowclear.src"), "w") as f:
+        f.write(SLOW_CLEAR)
+    subprocess.run(["tic", "-o", entries.name, f.name], check=True, capture_output=True)
+    slow = terminfo_clear("slowclear", dict(os.environ, TERMINFO=entries.name))
+    assert len(slow) > CLEAR_ROOM, f"slowclear clears in {len(slow)} bytes"
     # TERM (None: unset), locale, the clear expected, texts converted?
     cases = [
         ("xterm-256color", "C.UTF-8", xterm, True),
@@ -244,13 +256,15 @@ def main():
         ("xterm-256color", "ko_KR.UTF-8", xterm, True),
         ("xterm-256color", "ko_KR.EUC-KR", xterm, False),
         ("xterm-256color", "ko_KR.CP949", xterm, False),
+        # A clear longer than the program keeps is cut, not overrun.
+        ("slowclear", "C.UTF-8", slow[:CLEAR_ROOM], True),
     ]
     failed = 0
     with scratch() as locales:
         make_locales(locales)
         for term, locale, clear, shown in cases:
             name = f"TERM={term if term else '(unset)'} {locale}"
-            env = korean_env(locale, locales)
+            env = dict(korean_env(locale, locales), TERMINFO=entries.name)
             if term:
                 env["TERM"] = term
             errors = []
