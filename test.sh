@@ -71,24 +71,28 @@ done
 cpack --preset win32
 
 step "Wine for the 32-bit program"
-wine_prefix=$PWD/build/wine
+wine_prefix=$PWD/build-suite/wine
 tests/setup_wine32.sh "$wine_prefix"
 
 step "native build"
 # The native build with the checks of the packages and of the Windows program.
 cmake --preset suite >/dev/null
 cmake --build --preset suite -j"$jobs"
-rm -f build/exam_*.deb build/exam-*.tar.gz
-cpack --preset deb
-cpack --preset source
+rm -f build-suite/exam_*.deb build-suite/exam-*.tar.gz
+cpack --preset suite-deb
+cpack --preset suite-source
 started=$SECONDS
 ctest --preset suite -j"$jobs"
 echo "native and 32-bit Windows suite: $((SECONDS - started)) s"
 WINEPREFIX=$wine_prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
 
+step "the release workflow, in the same checkout"
+# Its own tree and settings: whatever the suite left must not matter.
+cmake --workflow --preset release
+
 step "formatting and static analysis"
 python3 tests/lint.py format .
-python3 tests/lint.py tidy build build-win32
+python3 tests/lint.py tidy build-suite build-win32
 
 step "the release, built twice"
 /usr/bin/python3 tests/reproducible.py .
@@ -106,4 +110,4 @@ mkdir -p build-sanitize/corpus build-sanitize/crashes
 	-artifact_prefix=build-sanitize/crashes/ build-sanitize/corpus tests/fuzz_corpus 2>&1 | tail -n 12
 
 step "reading benchmark"
-./build/tests/bench_reading --benchmark_min_time=0.2
+./build-suite/tests/bench_reading --benchmark_min_time=0.2
