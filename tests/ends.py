@@ -156,9 +156,12 @@ def ends_on_windows(exe):
             if not reach_question(k):
                 return
             if how == "SIGINT":
-                pid = subprocess.run(["pgrep", "-f", "exam.exe$"], capture_output=True,
-                                     text=True).stdout.split()
-                os.kill(int(pid[-1]), signal.SIGINT)
+                # This session's program, not its parent nor another session's.
+                pids = subprocess.run(["pgrep", "-f", r"wine[^ ]* [^ ]*exam\.exe$"],
+                                      capture_output=True, text=True).stdout.split()
+                mine = [p for p in pids
+                        if os.path.realpath(f"/proc/{p}/cwd") == os.path.realpath(d)]
+                os.kill(int(mine[0]), signal.SIGINT)
             elif how == "Ctrl+C sent":
                 open(os.path.join(d, "send-ctrl-c"), "w").close()
             else:
