@@ -233,22 +233,28 @@ def lost_at_an_end(exe):
         check("a size limit of 0 blocks", errors)
 
 
-def one_race(exe, rng):
-    """A run whose answers stream in, a line a millisecond or so, while
-    SIGTERM comes at a random moment, sometimes with a hang-up behind it."""
+def one_race(exe, rng, base):
+    """A run whose answers stream in while SIGTERM comes at a random moment,
+    sometimes with a hang-up right behind it. base: how long a run takes
+    with its input at once, which sets the pace, so that a slow build is
+    hit in every phase too."""
     with scratch() as d:
         p = subprocess.Popen(command(exe), stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                              stderr=subprocess.PIPE, cwd=d, env=environment())
         start = time.monotonic()
-        at = rng.uniform(0.001, 0.006)
-        lines = [b"y\n", b"1\n", b"2\n", b"3\n"]
-        while lines and time.monotonic() - start < at:
+        gaps = [rng.uniform(0, base / 3) for _ in range(4)]
+        at = rng.uniform(0.2 * base, 0.8 * base + sum(gaps))
+        written = 0
+        for line, gap in zip((b"y\n", b"1\n", b"2\n", b"3\n"), gaps):
+            if time.monotonic() - start >= at:
+                break
             try:
-                p.stdin.write(lines.pop(0))
+                p.stdin.write(line)
                 p.stdin.flush()
             except BrokenPipeError:
                 break
-            time.sleep(min(rng.uniform(0, 0.0015), max(0, start + at - time.monotonic())))
+            written += gap
+            time.sleep(max(0, min(start + written, start + at) - time.monotonic()))
         time.sleep(max(0, start + at - time.monotonic()))
         second = rng.random() < 0.3
         try:
@@ -271,15 +277,28 @@ def one_race(exe, rng):
         return p.returncode, got, errors
 
 
+def run_length(exe):
+    """How long a complete run with its input at once takes, the median of five."""
+    times = []
+    for _ in range(5):
+        with scratch() as d:
+            started = time.monotonic()
+            subprocess.run(command(exe), input=b"y\n1\n2\n3\n", capture_output=True, cwd=d,
+                           env=environment(), timeout=60)
+            times.append(time.monotonic() - started)
+    return sorted(times)[2]
+
+
 def races(exe, runs, seconds):
     """Many runs, bounded in time; every file a prefix in whole lines."""
     rng = random.Random(os.environ.get("EXAM_RACE_SEED"))
+    base = run_length(exe)
     started = time.monotonic()
     outcomes, errors = {}, []
     with ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         futures = []
         for _ in range(runs):
-            futures.append(pool.submit(one_race, exe, random.Random(rng.random())))
+            futures.append(pool.submit(one_race, exe, random.Random(rng.random()), base))
         for f in futures:
             status, got, e = f.result()
             key = (status, len(got) // 4 if got is not None else None)
@@ -290,7 +309,7 @@ def races(exe, runs, seconds):
                     rest.cancel()
                 break
     done = sum(outcomes.values())
-    print(f"     {done} runs in {time.monotonic() - started:.1f} s; "
+    print(f"     {done} runs in {time.monotonic() - started:.1f} s, a run {base * 1000:.1f} ms; "
           f"(status, lines): runs {dict(sorted(outcomes.items(), key=str))}")
     check(f"SIGTERM at random moments, {done} runs", errors[:10])
 
