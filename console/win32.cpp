@@ -47,8 +47,8 @@ static BOOL WINAPI on_end(DWORD event)
 	default: return FALSE;
 	}
 	SetEvent(ending);
-	// Waits for a line being added or written; the main thread never
-	// takes the lock again.
+	// Waits while the main thread adds or writes a line, then keeps the
+	// lock to the end, so that the main thread changes nothing more.
 	sys_hold_ends();
 	UINT status = end_write_out() ? STATUS_INTERRUPTED : CON_EXIT_LOST;
 	// At once: no exit routine may write what the main thread left half done.

@@ -238,13 +238,24 @@ def korean_env(locale, locales):
 
 def main():
     exe = os.path.abspath(sys.argv[1])
-    xterm = terminfo_clear("xterm-256color")
-    entries = scratch()
-    with open(os.path.join(entries.name, "slowclear.src"), "w") as f:
+    with scratch() as entries:
+        return run_cases(exe, entries)
+
+
+def slow_entry(entries):
+    """Compiles slowclear into the directory entries; what it clears with."""
+    source = os.path.join(entries, "slowclear.src")
+    with open(source, "w") as f:
         f.write(SLOW_CLEAR)
-    subprocess.run(["tic", "-o", entries.name, f.name], check=True, capture_output=True)
-    slow = terminfo_clear("slowclear", dict(os.environ, TERMINFO=entries.name))
+    subprocess.run(["tic", "-o", entries, source], check=True, capture_output=True)
+    slow = terminfo_clear("slowclear", dict(os.environ, TERMINFO=entries))
     assert len(slow) > CLEAR_ROOM, f"slowclear clears in {len(slow)} bytes"
+    return slow
+
+
+def run_cases(exe, entries):
+    xterm = terminfo_clear("xterm-256color")
+    slow = slow_entry(entries)
     # TERM (None: unset), locale, the clear expected, texts converted?
     cases = [
         ("xterm-256color", "C.UTF-8", xterm, True),
@@ -264,7 +275,7 @@ def main():
         make_locales(locales)
         for term, locale, clear, shown in cases:
             name = f"TERM={term if term else '(unset)'} {locale}"
-            env = dict(korean_env(locale, locales), TERMINFO=entries.name)
+            env = dict(korean_env(locale, locales), TERMINFO=entries)
             if term:
                 env["TERM"] = term
             errors = []
