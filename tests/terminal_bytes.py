@@ -70,9 +70,10 @@ def run_on_pty(argv, cwd, env, data, timeout=30):
     return out, p.wait(timeout=timeout)
 
 
-def run_as_terminal(argv, cwd, env, play, timeout=30):
+def run_as_terminal(argv, cwd, env, play, timeout=30, stdin=None):
     """Runs argv with a new terminal as its controlling terminal, output
-    processing and echo off; play(master, attrs) is the terminal's side.
+    processing and echo off; play(master, attrs, process) is the terminal's
+    side. With stdin, the input comes from a pipe that holds it instead.
     Returns what play returned and the exit status."""
     master, slave = os.openpty()
     attrs = termios.tcgetattr(slave)
@@ -83,10 +84,13 @@ def run_as_terminal(argv, cwd, env, play, timeout=30):
 
     def controlling():
         os.setsid()
-        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+        fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
 
-    p = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=slave, cwd=cwd, env=env,
-                         preexec_fn=controlling)
+    p = subprocess.Popen(argv, stdin=slave if stdin is None else subprocess.PIPE, stdout=slave,
+                         stderr=slave, cwd=cwd, env=env, preexec_fn=controlling)
+    if stdin is not None:
+        p.stdin.write(stdin)
+        p.stdin.close()
     try:
         result = play(master, attrs, p)
         status = p.wait(timeout=timeout)
@@ -208,6 +212,40 @@ def box_width_cases(exe, locales, xterm):
     return len(cases) - failed, failed
 
 
+def not_asked_cases(exe, locales):
+    """No question where the terminal cannot answer one: an entry without
+    the request (vt52), a terminal that cannot even clear (dumb), and input
+    that is not the terminal. Today's bytes, at once."""
+    cases = [
+        ("vt52", "vt52", True),
+        ("dumb", "dumb", True),
+        ("input from a pipe", "xterm-256color", False),
+    ]
+    failed = 0
+    for name, term, tty_input in cases:
+        def play(master, attrs, p):
+            started = time.monotonic()
+            out = read_until(master, START_PROMPT.encode())
+            errors = [] if out else ["no start prompt"]
+            if time.monotonic() - started > 0.3:
+                errors.append(f"start prompt after {time.monotonic() - started:.2f} s")
+            if tty_input:
+                os.write(master, b"y\n1\n2\n3\n")
+            return (out or b"") + read_rest(master, p), errors
+
+        with scratch() as d:
+            env = dict(korean_env("C.UTF-8", locales), TERM=term)
+            stdin = None if tty_input else b"y\n1\n2\n3\n"
+            (out, errors), status = run_as_terminal([exe], d, env, play, stdin=stdin)
+            clear = b"" if term == "dumb" else terminfo_clear(term)
+            want = expected(clear, True)
+            if out != want:
+                errors.append(f"wrote\n  got  {out!r}\n  want {want!r}")
+            errors += completed(status, d)
+        failed += not report(f"box width not asked: {name}", errors)
+    return len(cases) - failed, failed
+
+
 def modes_restored_at_a_signal(exe, locales):
     """SIGTERM while the answer is awaited: the terminal's modes as before."""
     def play(master, attrs, p):
@@ -290,6 +328,8 @@ def run_cases(exe, entries):
             failed += not report(name, errors)
         passed = len(cases) - failed
         more_passed, more_failed = box_width_cases(exe, locales, xterm)
+        not_asked = not_asked_cases(exe, locales)
+        more_passed, more_failed = more_passed + not_asked[0], more_failed + not_asked[1]
         at_signal = modes_restored_at_a_signal(exe, locales)
     return summary(passed + more_passed + at_signal, failed + more_failed + (not at_signal))
 
