@@ -27,11 +27,6 @@ def check(name, errors):
     results.append(report(name, errors))
 
 
-def exam_file(d):
-    path = os.path.join(d, "Exam.txt")
-    return open(path, "rb").read() if os.path.lexists(path) else None
-
-
 def waiting_for_input(pid):
     """True once the process sleeps in a read of its standard input."""
     try:
@@ -81,15 +76,15 @@ def signal_on_pipe(exe):
                 p.stdin.write(b"y\n" + b"".join(b"%d\n" % a for a in ANSWERS[:accepted]))
                 p.stdin.flush()
                 errors = []
-                if not wait_until(lambda: waiting_for_input(p.pid) and exam_file(d) == b""):
+                if not wait_until(lambda: waiting_for_input(p.pid) and terminal.answer_file(d) == b""):
                     errors.append("never waited at the question")
                 p.send_signal(sig)
                 err = ended(p)
                 no_core(d)
                 if p.returncode != -sig:
                     errors.append(f"status {p.returncode}, expected {-sig}")
-                if exam_file(d) != answer_lines(*ANSWERS[:accepted]):
-                    errors.append(f"Exam.txt {exam_file(d)!r}")
+                if terminal.answer_file(d) != answer_lines(*ANSWERS[:accepted]):
+                    errors.append(f"Exam.txt {terminal.answer_file(d)!r}")
                 if err:
                     errors.append(f"stderr {err!r}")
                 check(name, errors)
@@ -129,8 +124,8 @@ def signal_on_terminal(exe):
             no_core(d)
             terminal.expect(terminal.ended_with() == -sig,
                             f"status {terminal.ended_with()}")
-            terminal.expect(exam_file(d) == answer_lines(*ANSWERS[:k]),
-                            f"Exam.txt {exam_file(d)!r}")
+            terminal.expect(terminal.answer_file(d) == answer_lines(*ANSWERS[:k]),
+                            f"Exam.txt {terminal.answer_file(d)!r}")
             if key:  # the terminal's own echo of the key, as ^C or ^\
                 before[2] = terminal.ANSWER_PROMPT + "^" + key[-1].upper()
             settled = time.monotonic() + 1
@@ -172,8 +167,8 @@ def ends_on_windows(exe):
             got = read(status).strip()
             terminal.expect(got == hex(STATUS_CONTROL_C_EXIT),
                             f"status {got}, expected {STATUS_CONTROL_C_EXIT:#x}")
-            terminal.expect(exam_file(d) == answer_lines(*ANSWERS[:k]),
-                            f"Exam.txt {exam_file(d)!r}")
+            terminal.expect(terminal.answer_file(d) == answer_lines(*ANSWERS[:k]),
+                            f"Exam.txt {terminal.answer_file(d)!r}")
         before = len(terminal.failures)
         # Run by a Windows program, which sees the whole exit status.
         argv = [terminal.WINE, parent, "status", terminal.windows_path(exe)]
@@ -199,8 +194,8 @@ def proctor(exe):
         p.stdin.flush()
         err = ended(p)
         errors = [] if p.returncode == 124 else [f"status {p.returncode}, expected 124"]
-        if exam_file(d) != answer_lines(1, 2):
-            errors.append(f"Exam.txt {exam_file(d)!r}")
+        if terminal.answer_file(d) != answer_lines(1, 2):
+            errors.append(f"Exam.txt {terminal.answer_file(d)!r}")
         if err:
             errors.append(f"stderr {err!r}")
         check("timeout ends the exam at question 3", errors)
@@ -264,7 +259,7 @@ def one_race(exe, rng, base):
         except ProcessLookupError:
             pass
         err = ended(p)
-        got = exam_file(d)
+        got = terminal.answer_file(d)
         errors = []
         statuses = (0, -signal.SIGTERM, -signal.SIGHUP) if second else (0, -signal.SIGTERM)
         if p.returncode not in statuses:

@@ -42,30 +42,27 @@ def make_locales(where):
                        check=True, capture_output=True)
 
 
-def run_on_pty(argv, cwd, env, data, timeout=30):
-    """Runs argv on a new terminal, typing data; returns what it wrote
-    there, byte for byte, and its exit status."""
+def quiet_pty():
+    """A new terminal whose output processing and echo are off, so that its
+    master reads what a program writes, byte for byte, and not the typing:
+    (master, slave, the slave's modes)."""
     master, slave = os.openpty()
     attrs = termios.tcgetattr(slave)
     attrs[1] &= ~termios.OPOST  # no LF to CR LF on the way out
     attrs[3] &= ~termios.ECHO   # the typing is not part of the output
     termios.tcsetattr(slave, termios.TCSANOW, attrs)
+    return master, slave, termios.tcgetattr(slave)
+
+
+def run_on_pty(argv, cwd, env, data, timeout=30):
+    """Runs argv on a new terminal, typing data; returns what it wrote
+    there, byte for byte, and its exit status."""
+    master, slave, _ = quiet_pty()
     p = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=slave, cwd=cwd, env=env,
                          start_new_session=True)
     os.close(slave)
     os.write(master, data)
-    out = b""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if not select.select([master], [], [], 0.1)[0]:
-            continue
-        try:
-            chunk = os.read(master, 65536)
-        except OSError:  # the terminal has no writer left
-            break
-        if not chunk:
-            break
-        out += chunk
+    out = read_rest(master, p, timeout)
     os.close(master)
     return out, p.wait(timeout=timeout)
 
@@ -75,12 +72,7 @@ def run_as_terminal(argv, cwd, env, play, timeout=30, stdin=None):
     processing and echo off; play(master, attrs, process) is the terminal's
     side. With stdin, the input comes from a pipe that holds it instead.
     Returns what play returned and the exit status."""
-    master, slave = os.openpty()
-    attrs = termios.tcgetattr(slave)
-    attrs[1] &= ~termios.OPOST
-    attrs[3] &= ~termios.ECHO
-    termios.tcsetattr(slave, termios.TCSANOW, attrs)
-    attrs = termios.tcgetattr(slave)
+    master, slave, attrs = quiet_pty()
 
     def controlling():
         os.setsid()
@@ -117,13 +109,16 @@ def read_until(master, end, timeout=10):
 
 
 def read_rest(master, p, timeout=10):
+    """What the program writes until it has ended and all of it is read."""
     out = b""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         if select.select([master], [], [], 0.05)[0]:
             try:
                 chunk = os.read(master, 65536)
-            except OSError:
+            except OSError:  # the terminal has no writer left
+                break
+            if not chunk:
                 break
             out += chunk
         elif p.poll() is not None:
