@@ -57,6 +57,14 @@ def ended(p, timeout=20):
     return err
 
 
+def default_ends():
+    """Run in the child: the ends take their default action whatever this
+    test inherited (a background job of a shell ignores SIGINT and SIGQUIT,
+    and the program keeps what it finds ignored)."""
+    for sig in SIGNALS:
+        signal.signal(sig, signal.SIG_DFL)
+
+
 def no_core(d):
     # SIGQUIT may leave a core where the limits allow one; it is not data.
     for name in os.listdir(d):
@@ -72,7 +80,7 @@ def signal_on_pipe(exe):
             with scratch() as d:
                 p = subprocess.Popen(command(exe), stdin=subprocess.PIPE,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                     cwd=d, env=environment())
+                                     cwd=d, env=environment(), preexec_fn=default_ends)
                 p.stdin.write(b"y\n" + b"".join(b"%d\n" % a for a in ANSWERS[:accepted]))
                 p.stdin.flush()
                 errors = []
@@ -116,10 +124,7 @@ def signal_on_terminal(exe):
             if key:
                 terminal.keys(key)
             else:
-                keeper = terminal.pane("#{pane_pid}")
-                pid = subprocess.run(["pgrep", "-P", keeper], capture_output=True,
-                                     text=True).stdout.split()
-                os.kill(int(pid[0]), sig)
+                os.kill(terminal.program_pid(), sig)
             terminal.wait_for("the end", lambda: terminal.ended_with() is not None)
             no_core(d)
             terminal.expect(terminal.ended_with() == -sig,
@@ -151,27 +156,33 @@ def ends_on_windows(exe):
             if not reach_question(k):
                 return
             if how == "SIGINT":
-                # This session's program, not its parent nor another session's.
-                pids = subprocess.run(["pgrep", "-f", r"wine[^ ]* [^ ]*exam\.exe$"],
-                                      capture_output=True, text=True).stdout.split()
-                mine = [p for p in pids
-                        if os.path.realpath(f"/proc/{p}/cwd") == os.path.realpath(d)]
-                os.kill(int(mine[0]), signal.SIGINT)
-            elif how == "Ctrl+C sent":
-                open(os.path.join(d, "send-ctrl-c"), "w").close()
+                # The process the keeper started is the program's own, however
+                # Wine's loader runs; a Unix parent sees the low byte of its
+                # status.
+                os.kill(terminal.program_pid(), signal.SIGINT)
+                if not terminal.wait_for("the end", lambda: terminal.ended_with() is not None):
+                    return
+                got = terminal.ended_with()
+                terminal.expect(got == STATUS_CONTROL_C_EXIT & 0xFF,
+                                f"status {got}, expected {STATUS_CONTROL_C_EXIT & 0xFF}")
             else:
-                terminal.keys("C-c")
-            status = os.path.join(d, "status")
-            if not terminal.wait_for("the end", lambda: read(status).endswith("\n")):
-                return
-            got = read(status).strip()
-            terminal.expect(got == hex(STATUS_CONTROL_C_EXIT),
-                            f"status {got}, expected {STATUS_CONTROL_C_EXIT:#x}")
+                if how == "Ctrl+C sent":
+                    open(os.path.join(d, "send-ctrl-c"), "w").close()
+                else:
+                    terminal.keys("C-c")
+                status = os.path.join(d, "status")
+                if not terminal.wait_for("the end", lambda: read(status).endswith("\n")):
+                    return
+                got = read(status).strip()
+                terminal.expect(got == hex(STATUS_CONTROL_C_EXIT),
+                                f"status {got}, expected {STATUS_CONTROL_C_EXIT:#x}")
             terminal.expect(terminal.answer_file(d) == answer_lines(*ANSWERS[:k]),
                             f"Exam.txt {terminal.answer_file(d)!r}")
         before = len(terminal.failures)
-        # Run by a Windows program, which sees the whole exit status.
-        argv = [terminal.WINE, parent, "status", terminal.windows_path(exe)]
+        # Run by a Windows program, which sees the whole exit status; the
+        # signal goes to the program run by Wine itself.
+        argv = (command(exe) if how == "SIGINT"
+                else [terminal.WINE, parent, "status", terminal.windows_path(exe)])
         terminal.session(argv, f"windows: {how} at question {k + 1}", body)
         results.append(len(terminal.failures) == before)
 
@@ -189,7 +200,7 @@ def proctor(exe):
     with scratch() as d:
         p = subprocess.Popen(["timeout", "1", *command(exe)], stdin=subprocess.PIPE,
                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, cwd=d,
-                             env=environment())
+                             env=environment(), preexec_fn=default_ends)
         p.stdin.write(b"y\n1\n2\n")
         p.stdin.flush()
         err = ended(p)
@@ -207,7 +218,8 @@ def lost_at_an_end(exe):
     with scratch() as d:
         os.symlink("/dev/full", os.path.join(d, "Exam.txt"))
         p = subprocess.Popen(command(exe), stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.PIPE, cwd=d, env=environment())
+                             stderr=subprocess.PIPE, cwd=d, env=environment(),
+                             preexec_fn=default_ends)
         p.stdin.write(b"y\n1\n2\n")
         p.stdin.flush()
         errors = [] if wait_until(lambda: waiting_for_input(p.pid)) else ["never waited"]
@@ -235,7 +247,8 @@ def one_race(exe, rng, base):
     hit in every phase too."""
     with scratch() as d:
         p = subprocess.Popen(command(exe), stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.PIPE, cwd=d, env=environment())
+                             stderr=subprocess.PIPE, cwd=d, env=environment(),
+                             preexec_fn=default_ends)
         start = time.monotonic()
         gaps = [rng.uniform(0, base / 3) for _ in range(4)]
         at = rng.uniform(0.2 * base, 0.8 * base + sum(gaps))

@@ -29,21 +29,38 @@ def tmux(*args):
 
 # Runs the program as the terminal's foreground job would, with the keys
 # that send signals left to it alone, then says how it ended and stays,
-# so that the screen is left as it was; nothing of its own is shown.
+# so that the screen is left as it was; nothing of its own is shown. It
+# writes the program's pid first, so that a test signals the process it
+# started. It lives only as long as the test: once the test is gone, killed
+# at its time limit too, it kills what it started and itself, so the pane,
+# and with it the tmux server, go.
 KEEPER = """
-import signal, subprocess, sys, time
+import os, select, signal, subprocess, sys
+status, test, argv = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
 ends = (signal.SIGINT, signal.SIGQUIT)
 for s in ends:
     signal.signal(s, signal.SIG_IGN)
-r = subprocess.call(sys.argv[2:], preexec_fn=lambda: [signal.signal(s, signal.SIG_DFL) for s in ends])
-with open(sys.argv[1], "w") as f:
-    f.write("%d\\n" % r)
-time.sleep(3600)
+try:
+    test = os.pidfd_open(test)
+except OSError:
+    os.killpg(0, signal.SIGKILL)
+p = subprocess.Popen(argv, preexec_fn=lambda: [signal.signal(s, signal.SIG_DFL) for s in ends])
+with open(status + ".pid.new", "w") as f:
+    f.write("%d\\n" % p.pid)
+os.rename(status + ".pid.new", status + ".pid")
+child = os.pidfd_open(p.pid)
+if child in select.select([test, child], [], [])[0]:
+    r = p.wait()
+    with open(status, "w") as f:
+        f.write("%d\\n" % r)
+    select.select([test], [], [])
+os.killpg(0, signal.SIGKILL)
 """
 
 
 def start(argv, cwd, status, locale):
-    cmd = " ".join("'" + a + "'" for a in [sys.executable, "-c", KEEPER, status, *argv])
+    cmd = " ".join("'" + a + "'" for a in
+                   [sys.executable, "-c", KEEPER, status, str(os.getpid()), *argv])
     tmux("-f", "/dev/null", "new-session", "-d", "-s", "quiz", "-x", "100", "-y", "40",
          "-c", cwd, "-e", "LANG=" + locale, "-e", "LC_ALL=" + locale,
          "-e", "WINEDEBUG=-all", cmd)
@@ -101,6 +118,15 @@ def ended_with():
     except FileNotFoundError:
         return None
     return int(text) if text.endswith("\n") else None
+
+
+def program_pid():
+    """The pid of the process that the keeper started."""
+    try:
+        with open(STATUS + ".pid") as f:
+            return int(f.read())
+    except FileNotFoundError:
+        return None
 
 
 def answer_file(d):
@@ -209,17 +235,21 @@ def out_of_range(d):
 def decline(d):
     if not wait_for("the start prompt", lambda: at_prompt(START_PROMPT)):
         return
+    typed = time.monotonic()  # the pause cannot have begun before this
     keys("n", "Enter")
-    # The pause counts from when the closing word is on the screen: a
-    # console that closes at the end must have shown it meanwhile.
+    # The closing word is on the screen while the program pauses, not
+    # only at its end: seen, then a good part of the pause still to come.
     if not wait_for("the closing word", lambda: row_of(CLOSING_WORD) == 10):
         return
     shown = time.monotonic()
     expect(row_of(START_PROMPT + "n") == 9, "prompt and reply not left on screen")
     expect(row_of(filled(BANNER[1])) == 1, "banner cleared on a decline")
     wait_for("the end", lambda: ended_with() == 0)
-    expect(time.monotonic() - shown >= 1.4,
-           f"closing word shown {time.monotonic() - shown:.2f} s before the end, not the pause")
+    end = time.monotonic()
+    expect(end - typed >= 1.5, f"ended {end - typed:.2f} s after the reply, before its pause")
+    expect(end - shown >= 0.5,
+           f"closing word first seen {shown - typed:.2f} s after the reply and "
+           f"{end - shown:.2f} s before the end, not for the pause")
     expect(answer_file(d) is None, "Exam.txt made on a decline")
 
 

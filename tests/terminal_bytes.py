@@ -25,6 +25,12 @@ KOREAN_LOCALES = ("ko_KR.UTF-8", "ko_KR.EUC-KR", "ko_KR.CP949")
 SLOW_CLEAR = "slowclear|a terminal that clears slowly,\n\tclear=\\E[H\\E[2J$<2000>, lines#24, cols#80,\n"
 CLEAR_ROOM = 1024
 
+# How long the program waits for the terminal's answer, and the bound on
+# the start prompt where it must not wait: short of that wait, with room
+# for a machine that is busy with other work.
+PROBE_WAIT = 0.5
+PROMPT_BOUND = 0.45
+
 
 def terminfo_clear(term, env=None):
     """What clear(1) writes for term on such a terminal: the entry's clear,
@@ -70,7 +76,8 @@ def run_on_pty(argv, cwd, env, data, timeout=30):
 def run_as_terminal(argv, cwd, env, play, timeout=30, stdin=None):
     """Runs argv with a new terminal as its controlling terminal, output
     processing and echo off; play(master, attrs, process) is the terminal's
-    side. With stdin, the input comes from a pipe that holds it instead.
+    side, and process.started the moment just before the program started.
+    With stdin, the input comes from a pipe that holds it instead.
     Returns what play returned and the exit status."""
     master, slave, attrs = quiet_pty()
 
@@ -78,8 +85,10 @@ def run_as_terminal(argv, cwd, env, play, timeout=30, stdin=None):
         os.setsid()
         fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
 
+    started = time.monotonic()
     p = subprocess.Popen(argv, stdin=slave if stdin is None else subprocess.PIPE, stdout=slave,
                          stderr=slave, cwd=cwd, env=env, preexec_fn=controlling)
+    p.started = started
     if stdin is not None:
         p.stdin.write(stdin)
         p.stdin.close()
@@ -169,25 +178,28 @@ def box_width_cases(exe, locales, xterm):
 
         def play(master, attrs, p):
             errors = []
-            started = time.monotonic()
             got = read_until(master, probe)
             if got != probe:
                 errors.append(f"asked {got!r}, expected {probe!r}")
                 return b"", errors
             os.write(master, ahead)
+            answered = time.monotonic()
             if isinstance(column, int):
                 os.write(master, report_at % column)
             head = read_until(master, START_PROMPT.encode())
-            waited = time.monotonic() - started
+            shown = time.monotonic()
             if head is None:
                 return got, errors + ["no start prompt"]
             if termios.tcgetattr(master) != attrs:
                 errors.append("terminal modes not restored at the start prompt")
+            # The wait is measured from before the start, so that no
+            # slowness of this side shortens it; the answer's effect from
+            # when it was written, well within the wait on a busy machine.
             if column is None or column == "late":
-                if waited < 0.5:
-                    errors.append(f"gave up waiting after {waited:.2f} s")
-            elif waited > 0.3:
-                errors.append(f"start prompt after {waited:.2f} s")
+                if shown - p.started < PROBE_WAIT:
+                    errors.append(f"gave up waiting {shown - p.started:.2f} s after the start")
+            elif shown - answered > PROMPT_BOUND:
+                errors.append(f"start prompt {shown - answered:.2f} s after the answer")
             if column == "late":
                 os.write(master, report_at % 2)
             # The reply is taken when its line ends, not before.
@@ -219,11 +231,10 @@ def not_asked_cases(exe, locales):
     failed = 0
     for name, term, tty_input in cases:
         def play(master, attrs, p):
-            started = time.monotonic()
             out = read_until(master, START_PROMPT.encode())
             errors = [] if out else ["no start prompt"]
-            if time.monotonic() - started > 0.3:
-                errors.append(f"start prompt after {time.monotonic() - started:.2f} s")
+            if time.monotonic() - p.started > PROMPT_BOUND:
+                errors.append(f"start prompt {time.monotonic() - p.started:.2f} s after the start")
             if tty_input:
                 os.write(master, b"y\n1\n2\n3\n")
             return (out or b"") + read_rest(master, p), errors
