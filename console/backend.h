@@ -23,6 +23,9 @@ bool sys_open_write(stream *f, const char *name, const char **why);
 bool sys_close(stream *f, const char **why);
 // The system's reason for the write that just failed.
 const char *sys_write_error();
+// The columns of the screen that out shows in which a line and its line
+// end fit, as it is now; 0 for a file, a pipe or a width not known.
+int sys_columns(stream *out);
 // Clears the screen that out shows, if it is one.
 void sys_clear(stream *out);
 void sys_sleep(unsigned ms);

@@ -59,6 +59,69 @@ int con_put_line(const char *text)
 	return r;
 }
 
+// Every display keeps the columns CP949 gives a text, one for each byte: a
+// two-byte character is drawn two columns wide or given a filler.
+static std::size_t columns(const char *text)
+{
+	return std::strlen(text);
+}
+
+// The columns of the line's marks (":> 2. ", ":> - 1. "): the run of ASCII
+// that is not a letter before the first word, up to its last blank.
+static std::size_t marks(const char *text)
+{
+	std::size_t hang = 0;
+	for (std::size_t i = 0; text[i] != '\0'; i++) {
+		auto c = (unsigned char)text[i];
+		if (c >= 0x80 || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'))
+			break;
+		if (c == ' ')
+			hang = i + 1;
+	}
+	return hang;
+}
+
+// The last blank in text that leaves at most room columns before it, or
+// 0 when there is none past the start.
+static std::size_t break_at(const char *text, std::size_t room)
+{
+	std::size_t cut = 0;
+	for (std::size_t i = 1; i <= room && text[i] != '\0'; i++)
+		if (text[i] == ' ')
+			cut = i;
+	return cut;
+}
+
+int con_put_wrapped(const char *text)
+{
+	auto width = (std::size_t)sys_columns(&con_out);
+	if (width == 0 || columns(text) <= width)
+		return con_put_line(text);
+	std::size_t hang = marks(text);
+	if (hang * 2 > width)
+		hang = 0;
+	int r = 0;
+	std::size_t indent = 0;
+	for (;;) {
+		for (std::size_t i = 0; i < indent; i++)
+			r |= put(&con_out, " ");
+		// What fits goes out whole, and so does a word wider than the
+		// room: the screen wraps that one itself.
+		std::size_t room = width - indent;
+		std::size_t cut = columns(text) > room ? break_at(text, room) : 0;
+		if (cut == 0)
+			break;
+		r |= stream_write(&con_out, text, cut);
+		put(&con_out, "\n");
+		text += cut + 1;
+		indent = hang;
+	}
+	r |= put(&con_out, text);
+	put(&con_out, "\n");
+	done(&con_out);
+	return r;
+}
+
 void con_put_text(const char *text)
 {
 	put(&con_out, text);

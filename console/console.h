@@ -16,6 +16,10 @@ void con_start();
 // Writes text and a line end to standard output. 0 once the text is
 // taken for output, -1 when a write made for it failed.
 int con_put_line(const char *text);
+// Writes text and a line end as con_put_line does; where the screen is too
+// narrow for it, broken at blanks, each further piece indented to stand
+// under the first word after the line's marks.
+int con_put_wrapped(const char *text);
 // Writes text without a line end.
 void con_put_text(const char *text);
 // Writes "exam: what: why" and a line end to standard error.

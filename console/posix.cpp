@@ -9,6 +9,7 @@
 #include <locale.h>
 #include <signal.h>
 #include <strings.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wchar.h>
@@ -283,6 +284,14 @@ bool sys_close(stream *f, const char **why)
 const char *sys_write_error()
 {
 	return reason(errno);
+}
+
+int sys_columns(stream *out)
+{
+	winsize ws = {};
+	if (!isatty(fd_of(out)) || ioctl(fd_of(out), TIOCGWINSZ, &ws) != 0)
+		return 0;
+	return ws.ws_col;
 }
 
 void sys_clear(stream *out)

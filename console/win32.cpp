@@ -218,6 +218,16 @@ static start_result run_cls(const char *interpreter)
 	return STARTED;
 }
 
+int sys_columns(stream *out)
+{
+	CONSOLE_SCREEN_BUFFER_INFO info;
+	if (!GetConsoleScreenBufferInfo(handle_of(out), &info) || info.dwSize.X < 2)
+		return 0;
+	// A console moves to the next line as soon as its last column is
+	// written, so a line that filled it would leave an empty one after it.
+	return info.dwSize.X - 1;
+}
+
 void sys_clear(stream *)
 {
 	static char comspec[MAX_PATH], found[MAX_PATH], path[32768];

@@ -8,8 +8,8 @@ std::int32_t ask_question(int n)
 	std::int32_t ex[QUESTIONS] = {0, 0, 0};
 
 	con_clear();
-	con_put_line(sheet[n].line);
-	con_put_line(sheet[n].choices);
+	con_put_wrapped(sheet[n].line);
+	con_put_wrapped(sheet[n].choices);
 	con_put_text(answer_prompt);
 
 	con_get_number(&ex[n]);

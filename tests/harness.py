@@ -33,6 +33,38 @@ QUESTIONS = [
     (":> 3. 다음 중, 할당 된 배열의 길이만큼 문자열을 복사해주는 String.h 의 함수는 무엇인가.",
      ":> - 1. strlen / 2. strcpy / 3. strncpy / 4. strcat"),
 ]
+# The questions on a terminal too narrow for them, row by row: broken at
+# a blank, the rest under the first word after the line's marks.
+NARROW = {
+    80: [
+        ([QUESTIONS[0][0]], [QUESTIONS[0][1]]),
+        ([":> 2. 배열의 이름을 a로 선언 한 경우에 다음 중, 다른 것을 출력하는 것은",
+          "      무엇인가."], [QUESTIONS[1][1]]),
+        ([":> 3. 다음 중, 할당 된 배열의 길이만큼 문자열을 복사해주는 String.h 의 함수는",
+          "      무엇인가."], [QUESTIONS[2][1]]),
+    ],
+    60: [
+        ([QUESTIONS[0][0]], [QUESTIONS[0][1]]),
+        ([":> 2. 배열의 이름을 a로 선언 한 경우에 다음 중, 다른 것을",
+          "      출력하는 것은 무엇인가."], [QUESTIONS[1][1]]),
+        ([":> 3. 다음 중, 할당 된 배열의 길이만큼 문자열을 복사해주는",
+          "      String.h 의 함수는 무엇인가."], [QUESTIONS[2][1]]),
+    ],
+    40: [
+        ([":> 1. 다음 중, 반복문이 아닌 문법은",
+          "      무엇인가."],
+         [":> - 1. while문 / 2. switch문 / 3. do ~",
+          "        while문 / 4. for문"]),
+        ([":> 2. 배열의 이름을 a로 선언 한 경우에",
+          "      다음 중, 다른 것을 출력하는 것은",
+          "      무엇인가."], [QUESTIONS[1][1]]),
+        ([":> 3. 다음 중, 할당 된 배열의 길이만큼",
+          "      문자열을 복사해주는 String.h 의",
+          "      함수는 무엇인가."],
+         [":> - 1. strlen / 2. strcpy / 3. strncpy",
+          "        / 4. strcat"]),
+    ],
+}
 ANSWER_PROMPT = ":> - - 답 : "
 OUT_OF_RANGE = "범위를 벗어 난 숫자입니다."
 
@@ -57,8 +89,14 @@ def intro():
     return "".join(line + "\n" for line in BANNER) + START_PROMPT
 
 
-def question(n):
-    return QUESTIONS[n][0] + "\n" + QUESTIONS[n][1] + "\n" + ANSWER_PROMPT
+def question(n, columns=None):
+    """Question n as written; on a terminal of that many columns, as it
+    breaks there."""
+    if columns in NARROW:
+        rows = NARROW[columns][n][0] + NARROW[columns][n][1]
+    else:
+        rows = QUESTIONS[n]
+    return "".join(row + "\n" for row in rows) + ANSWER_PROMPT
 
 
 def piped_output(shown, refused=False, declined=False):

@@ -9,7 +9,7 @@ import sys
 import time
 import unicodedata
 
-from harness import (ANSWER_PROMPT, BANNER, CLOSING_WORD, OUT_OF_RANGE, QUESTIONS,
+from harness import (ANSWER_PROMPT, BANNER, CLOSING_WORD, NARROW, OUT_OF_RANGE, QUESTIONS,
                      START_PROMPT, WINE, WINE_CMD, answer_lines, command, filled, scratch,
                      windows_path)
 
@@ -58,10 +58,10 @@ os.killpg(0, signal.SIGKILL)
 """
 
 
-def start(argv, cwd, status, locale):
+def start(argv, cwd, status, locale, width=100):
     cmd = " ".join("'" + a + "'" for a in
                    [sys.executable, "-c", KEEPER, status, str(os.getpid()), *argv])
-    tmux("-f", "/dev/null", "new-session", "-d", "-s", "quiz", "-x", "100", "-y", "40",
+    tmux("-f", "/dev/null", "new-session", "-d", "-s", "quiz", "-x", str(width), "-y", "40",
          "-c", cwd, "-e", "LANG=" + locale, "-e", "LC_ALL=" + locale,
          "-e", "WINEDEBUG=-all", cmd)
 
@@ -143,7 +143,7 @@ def question_shown(n):
 OLD = b"1 \r\n1 \r\n1 \r\n"
 
 
-def session(argv, name, body, locale="C.UTF-8", old=None):
+def session(argv, name, body, locale="C.UTF-8", old=None, width=100):
     print(f"---- {name}")
     with scratch() as d, scratch() as side:
         if old is not None:
@@ -153,7 +153,7 @@ def session(argv, name, body, locale="C.UTF-8", old=None):
         SOCKET = f"exam-test-{os.getpid()}-{name.replace(' ', '-')}"
         STATUS = os.path.join(side, "status")
         before = len(failures)
-        start(argv, d, STATUS, locale)
+        start(argv, d, STATUS, locale, width)
         try:
             body(d)
         finally:
@@ -266,6 +266,24 @@ def ctrl_z_byte_drops_rest_of_line(d):
     expect(answer_file(d) == answer_lines(1, 2, 3), f"Exam.txt {answer_file(d)!r}")
 
 
+def eighty_columns(d):
+    # The width terminals open with: questions 2 and 3 break at a blank,
+    # "무엇인가." whole on the next row, under the question's first word.
+    if not start_quiz():
+        return
+    for n in (1, 2):
+        rows = NARROW[80][n][0] + NARROW[80][n][1]
+        keys(str(n), "Enter")
+        if not wait_for(f"question {n + 1}", lambda: screen()[:len(rows)] == rows):
+            return
+        expect(screen()[1] == "      무엇인가.", f"question {n + 1} row 2: {screen()[1]!r}")
+        wait_for("the answer prompt", lambda: at_prompt(ANSWER_PROMPT))
+    keys("3", "Enter")
+    wait_for("the end", lambda: ended_with() is not None)
+    expect(ended_with() == 0, f"status {ended_with()}")
+    expect(answer_file(d) == answer_lines(1, 2, 3), f"Exam.txt {answer_file(d)!r}")
+
+
 def korean_under_c_locale(d):
     # A terminal under the C locale is taken to be UTF-8.
     opening_screen(d)
@@ -289,6 +307,7 @@ def main():
     session(command(exe), "full run", full_run, old=OLD)
     session(command(exe), "out of range", out_of_range)
     session(command(exe), "decline", decline)
+    session(command(exe), "80 columns", eighty_columns, width=80)
     # Wine's console on a terminal takes neither Ctrl+D nor Ctrl+Z as the
     # end of input, and is not meant for the C locale.
     if exe.endswith(".exe"):

@@ -7,6 +7,7 @@ import fcntl
 import os
 import select
 import signal
+import struct
 import subprocess
 import sys
 import termios
@@ -48,11 +49,14 @@ def make_locales(where):
                        check=True, capture_output=True)
 
 
-def quiet_pty():
+def quiet_pty(columns=0):
     """A new terminal whose output processing and echo are off, so that its
     master reads what a program writes, byte for byte, and not the typing:
-    (master, slave, the slave's modes)."""
+    (master, slave, the slave's modes). Its size is 0 by 0 unless it is
+    given columns, then 24 rows of them."""
     master, slave = os.openpty()
+    if columns:
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
     attrs = termios.tcgetattr(slave)
     attrs[1] &= ~termios.OPOST  # no LF to CR LF on the way out
     attrs[3] &= ~termios.ECHO   # the typing is not part of the output
@@ -60,10 +64,10 @@ def quiet_pty():
     return master, slave, termios.tcgetattr(slave)
 
 
-def run_on_pty(argv, cwd, env, data, timeout=30):
+def run_on_pty(argv, cwd, env, data, timeout=30, columns=0):
     """Runs argv on a new terminal, typing data; returns what it wrote
     there, byte for byte, and its exit status."""
-    master, slave, _ = quiet_pty()
+    master, slave, _ = quiet_pty(columns)
     p = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=slave, cwd=cwd, env=env,
                          start_new_session=True)
     os.close(slave)
@@ -135,7 +139,7 @@ def read_rest(master, p, timeout=10):
     return out
 
 
-def expected(clear, shown, narrow=None):
+def expected(clear, shown, narrow=None, columns=None):
     """A complete run: the opening screen, then each question after a clear;
     a confirmed start clears twice in a row. Shown: converted to UTF-8, or
     else as held; narrow: with fillers after the box characters, as a
@@ -145,7 +149,8 @@ def expected(clear, shown, narrow=None):
     def encode(text):
         text = filled(text) if narrow else text
         return text.replace("\n", "\r\n").encode("utf-8") if shown else held(text)
-    return encode(intro()) + clear + b"".join(clear + encode(question(n)) for n in range(3))
+    return encode(intro()) + clear + b"".join(clear + encode(question(n, columns))
+                                              for n in range(3))
 
 
 def box_width_cases(exe, locales, xterm):
@@ -269,6 +274,26 @@ def modes_restored_at_a_signal(exe, locales):
     return report("box width: SIGTERM while awaiting the answer", errors)
 
 
+def width_cases(exe, locales, xterm):
+    """A terminal of 80, 60 and 40 columns breaks each question line that
+    is wider at a blank; one of 120, or of no size, is written the lines
+    whole, as is the banner everywhere. In UTF-8 and as held."""
+    failed = 0
+    cases = [(columns, locale) for columns in (80, 60, 40, 120, 0)
+             for locale in ("C.UTF-8", "ko_KR.EUC-KR")]
+    for columns, locale in cases:
+        errors = []
+        with scratch() as d:
+            env = dict(korean_env(locale, locales), TERM="xterm-256color")
+            out, status = run_on_pty([exe], d, env, b"y\n1\n2\n3\n", columns=columns)
+            want = expected(xterm, locale == "C.UTF-8", columns=columns)
+            if out != want:
+                errors.append(f"wrote\n  got  {out!r}\n  want {want!r}")
+            errors += completed(status, d)
+        failed += not report(f"{columns} columns, {locale}", errors)
+    return len(cases) - failed, failed
+
+
 def terminfo_bytes(term, cap):
     return subprocess.run(["tput", "-T", term, cap], capture_output=True, check=True).stdout
 
@@ -337,6 +362,8 @@ def run_cases(exe, entries):
         not_asked = not_asked_cases(exe, locales)
         more_passed, more_failed = more_passed + not_asked[0], more_failed + not_asked[1]
         at_signal = modes_restored_at_a_signal(exe, locales)
+        widths = width_cases(exe, locales, xterm)
+        more_passed, more_failed = more_passed + widths[0], more_failed + widths[1]
     return summary(passed + more_passed + at_signal, failed + more_failed + (not at_signal))
 
 
