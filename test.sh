@@ -25,7 +25,6 @@ want clang++ clang
 want /usr/bin/python3 python3
 want tmux tmux
 want setpriv util-linux
-want pgrep procps
 want /usr/include/term.h libncurses-dev
 want tput ncurses-bin
 want localedef locales

@@ -127,11 +127,12 @@ static bool same_terminal(int in, int out)
 // character, glyph in its own set: 1 or 2 columns, 0 when it cannot say.
 static int probe_box(stream *in, const char *glyph, std::size_t len)
 {
-	terminfo_seq ask, erase;
-	if (!same_terminal(0, 1) || !terminfo_position_request(1, &ask, &erase))
+	probe_seqs seqs;
+	if (!same_terminal(0, 1) ||
+	    !terminfo_position_request(1, &seqs.ask, &seqs.save, &seqs.erase))
 		return 0;
 	in->read = read_probed;
-	return probe_columns(0, 1, glyph, len, ask, erase);
+	return probe_columns(0, 1, glyph, len, seqs);
 }
 
 // Chooses how standard output shows on a terminal: as held, or converted,

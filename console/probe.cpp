@@ -15,40 +15,51 @@ int terminal = -1;
 termios saved;
 volatile sig_atomic_t changed;
 
-// What the examinee typed while the answer was awaited, and an end of
-// input typed then: the reader takes them first.
+// What the examinee typed while the answers were awaited, read by read as
+// the terminal handed it over, so that the reader is handed it the same
+// way: each line, each end of input where it was typed.
+struct typed_read {
+	std::size_t at, len; // in ahead; no bytes is an end of input
+	bool cut; // a report or an 'R' ended it: its line goes on
+};
 unsigned char ahead[4096];
-std::size_t ahead_len, ahead_pos;
-bool ahead_eof;
-// No answer came in time; one may come yet.
-bool answer_late;
+std::size_t ahead_len;
+typed_read reads[256];
+std::size_t reads_len, reads_pos;
+// Reports asked for that did not come in time; each may come yet.
+int owed;
+
+struct position {
+	int row, column;
+};
 
 // The length of the cursor report CSI row ; column R that p[0, n) starts
-// with, and its column; 0 when it starts with none.
-std::size_t report_len(const unsigned char *p, std::size_t n, int *column)
+// with, and the position; 0 when it starts with none.
+std::size_t report_len(const unsigned char *p, std::size_t n, position *at)
 {
 	std::size_t i = 0;
 	if (n < 2 || p[i++] != '\033' || p[i++] != '[')
 		return 0;
-	// The row, then the column.
 	static const unsigned char ends[] = {';', 'R'};
-	for (unsigned char end : ends) {
+	int values[2];
+	for (int k = 0; k < 2; k++) {
 		int value = 0;
 		std::size_t digits = 0;
 		for (; i < n && p[i] >= '0' && p[i] <= '9' && digits < 4; i++, digits++)
 			value = value * 10 + (p[i] - '0');
-		if (digits == 0 || i == n || p[i++] != end)
+		if (digits == 0 || i == n || p[i++] != ends[k])
 			return 0;
-		*column = value;
+		values[k] = value;
 	}
+	*at = {values[0], values[1]};
 	return i;
 }
 
 // Where in p[0, n) a cursor report starts, or n.
-std::size_t find_report(const unsigned char *p, std::size_t n, std::size_t *len, int *column)
+std::size_t find_report(const unsigned char *p, std::size_t n, std::size_t *len, position *at)
 {
 	for (std::size_t i = 0; i < n; i++)
-		if (p[i] == '\033' && (*len = report_len(p + i, n - i, column)) > 0)
+		if (p[i] == '\033' && (*len = report_len(p + i, n - i, at)) > 0)
 			return i;
 	return n;
 }
@@ -60,16 +71,17 @@ long elapsed_ms(const timespec &since)
 	return (now.tv_sec - since.tv_sec) * 1000 + (now.tv_nsec - since.tv_nsec) / 1000000;
 }
 
-// Reads the terminal's lines until one ends in the report; what comes
-// before it is the examinee's. The column, or 0 when none came in time.
-int await_report(int in)
+// Reads the terminal's lines until both reports have come, each ending a
+// line; what comes around them is the examinee's. How many came in time.
+int await_reports(int in, position got[2])
 {
 	timespec start;
 	clock_gettime(CLOCK_MONOTONIC, &start);
-	for (;;) {
+	int came = 0;
+	while (came < 2 && ahead_len < sizeof ahead && reads_len < sizeof reads / sizeof reads[0]) {
 		long left = PROBE_WAIT_MS - elapsed_ms(start);
 		pollfd p = {in, POLLIN, 0};
-		if (left <= 0 || ahead_len == sizeof ahead)
+		if (left <= 0)
 			break;
 		int ready = poll(&p, 1, (int)left);
 		if (ready < 0 && errno == EINTR)
@@ -80,54 +92,52 @@ int await_report(int in)
 		long n = fd_read(in, line, sizeof ahead - ahead_len);
 		if (n < 0 || (n == 0 && (p.revents & (POLLHUP | POLLERR)) != 0))
 			return 0;
-		if (n == 0) {
-			ahead_eof = true;
-			continue;
+		std::size_t len = (std::size_t)n, rlen;
+		std::size_t at = find_report(line, len, &rlen, &got[came]);
+		bool report = at < len && at + rlen == len;
+		if (report) {
+			came++;
+			len = at;
 		}
-		std::size_t len, at;
-		int column;
-		at = find_report(line, (std::size_t)n, &len, &column);
-		if (at < (std::size_t)n && at + len == (std::size_t)n) {
-			ahead_len += at;
-			return column;
-		}
-		ahead_len += (std::size_t)n;
+		if (len > 0 || n == 0)
+			reads[reads_len++] = {ahead_len, len,
+			    report || (len > 0 && line[len - 1] == 'R')};
+		ahead_len += len;
 	}
-	answer_late = true;
-	return 0;
+	owed = 2 - came;
+	return came;
 }
 
-// Reads the terminal itself, without a report that came late.
+// Reads the terminal itself, without the reports that came late.
 long read_terminal(int fd, unsigned char *buf, std::size_t len)
 {
 	for (;;) {
 		long n = fd_read(fd, buf, len);
-		if (n <= 0 || !answer_late)
-			return n;
-		std::size_t rlen;
-		int column;
-		std::size_t at = find_report(buf, (std::size_t)n, &rlen, &column);
-		if (at == (std::size_t)n)
-			return n;
-		std::memmove(buf + at, buf + at + rlen, (std::size_t)n - at - rlen);
-		answer_late = false;
-		n -= (long)rlen;
-		if (n > 0)
+		bool data = n > 0;
+		std::size_t at, rlen;
+		position pos;
+		while (n > 0 && owed > 0 &&
+		    (at = find_report(buf, (std::size_t)n, &rlen, &pos)) < (std::size_t)n) {
+			std::memmove(buf + at, buf + at + rlen, (std::size_t)n - at - rlen);
+			n -= (long)rlen;
+			owed--;
+		}
+		// A read that held nothing but late reports is none: read again.
+		if (n > 0 || !data)
 			return n;
 	}
 }
 
 } // namespace
 
-int probe_columns(int in, int out, const char *glyph, std::size_t glyph_len,
-    const terminfo_seq &ask, const terminfo_seq &erase)
+int probe_columns(int in, int out, const char *glyph, std::size_t glyph_len, const probe_seqs &seqs)
 {
 	if (tcgetattr(in, &saved) != 0 || (saved.c_lflag & ICANON) == 0)
 		return 0;
 	termios quiet = saved;
 	quiet.c_lflag &= ~(tcflag_t)(ECHO | ECHONL);
-	// The report's last byte ends a line, so that it is read whole while
-	// a line the examinee types meanwhile still edits as usual.
+	// A report's last byte ends a line, so that it is read whole while a
+	// line the examinee types meanwhile still edits as usual.
 	quiet.c_cc[VEOL] = 'R';
 	terminal = in;
 	changed = 1;
@@ -135,13 +145,19 @@ int probe_columns(int in, int out, const char *glyph, std::size_t glyph_len,
 		changed = 0;
 		return 0;
 	}
-	int column = 0;
-	if (fd_write_all(out, "\r", 1) && fd_write_all(out, glyph, glyph_len) &&
-	    fd_write_all(out, ask.text, ask.len))
-		column = await_report(in);
+	// Asked before and after the glyph, with no wait between: one round trip.
+	position got[2];
+	int came = 0;
+	if (fd_write_all(out, seqs.save.text, seqs.save.len) &&
+	    fd_write_all(out, seqs.ask.text, seqs.ask.len) && fd_write_all(out, glyph, glyph_len) &&
+	    fd_write_all(out, seqs.ask.text, seqs.ask.len))
+		came = await_reports(in, got);
 	probe_restore();
-	fd_write_all(out, erase.text, erase.len);
-	return column == 2 || column == 3 ? column - 1 : 0;
+	fd_write_all(out, seqs.erase.text, seqs.erase.len);
+	if (came < 2 || got[0].row != got[1].row)
+		return 0;
+	int columns = got[1].column - got[0].column;
+	return columns == 1 || columns == 2 ? columns : 0;
 }
 
 void probe_restore()
@@ -154,21 +170,31 @@ void probe_restore()
 
 long probe_read(int fd, unsigned char *buf, std::size_t len)
 {
-	if (ahead_pos == ahead_len) {
-		if (ahead_eof) {
-			ahead_eof = false;
-			return 0;
-		}
+	if (reads_pos == reads_len)
 		return read_terminal(fd, buf, len);
+	std::size_t n = 0;
+	for (;;) {
+		typed_read &r = reads[reads_pos];
+		if (r.len == 0) {
+			// An end of input; after characters it hands them over.
+			reads_pos++;
+			return (long)n;
+		}
+		std::size_t take = r.len < len - n ? r.len : len - n;
+		std::memcpy(buf + n, ahead + r.at, take);
+		n += take;
+		if (take < r.len) {
+			r.at += take;
+			r.len -= take;
+			return (long)n;
+		}
+		reads_pos++;
+		if (!r.cut)
+			return (long)n;
+		if (reads_pos == reads_len) {
+			// The rest of its line is still with the terminal.
+			long more = n < len ? read_terminal(fd, buf + n, len - n) : 0;
+			return more > 0 ? (long)n + more : (long)n;
+		}
 	}
-	std::size_t n = ahead_len - ahead_pos < len ? ahead_len - ahead_pos : len;
-	std::memcpy(buf, ahead + ahead_pos, n);
-	ahead_pos += n;
-	// A line not yet ended goes with its rest, as the terminal hands it over.
-	if (ahead_pos == ahead_len && buf[n - 1] != '\n' && n < len && !ahead_eof) {
-		long more = read_terminal(fd, buf + n, len - n);
-		if (more > 0)
-			n += (std::size_t)more;
-	}
-	return (long)n;
 }

@@ -18,9 +18,10 @@ struct sequence {
 	char text[1024]; // room for the padding of a slow entry
 };
 
-// The clear; the cursor position request and what erases a line from its
-// start, for finding how wide the terminal draws a character.
-sequence clear_seq, request_seq, erase_seq;
+// The clear; the cursor position request, what saves the cursor's place,
+// and what goes back there and erases the rest of the line, for finding
+// how wide the terminal draws a character.
+sequence clear_seq, request_seq, save_seq, erase_seq;
 sequence *into;
 
 int collect(int c)
@@ -47,7 +48,7 @@ void look_up(int fd)
 {
 	// Writable names: some curses take them without const.
 	static char clear_name[] = "clear", e3_name[] = "E3", u6_name[] = "u6", u7_name[] = "u7",
-	            cr_name[] = "cr", el_name[] = "el";
+	            sc_name[] = "sc", rc_name[] = "rc", el_name[] = "el";
 	const char *term = std::getenv("TERM");
 	int err;
 	// With err given, setupterm reports failure there and prints nothing.
@@ -66,11 +67,12 @@ void look_up(int fd)
 	// The answer is read in the one form that the xterm family, the Linux
 	// console, screen and tmux give: CSI row ; column R.
 	const char *u6 = tigetstr(u6_name), *u7 = tigetstr(u7_name);
-	const char *cr = tigetstr(cr_name), *el = tigetstr(el_name);
-	if (usable(u7) && usable(cr) && usable(el) &&
+	const char *sc = tigetstr(sc_name), *rc = tigetstr(rc_name), *el = tigetstr(el_name);
+	if (usable(u7) && usable(sc) && usable(rc) && usable(el) &&
 	    (!usable(u6) || std::strcmp(u6, "\033[%i%d;%dR") == 0)) {
 		put(&request_seq, u7, 1);
-		put(&erase_seq, cr, 1);
+		put(&save_seq, sc, 1);
+		put(&erase_seq, rc, 1);
 		put(&erase_seq, el, 1);
 	}
 	del_curterm(cur_term);
@@ -94,11 +96,12 @@ const char *terminfo_clear(int fd, std::size_t *len)
 	return clear_seq.text;
 }
 
-bool terminfo_position_request(int fd, terminfo_seq *ask, terminfo_seq *erase_line)
+bool terminfo_position_request(int fd, terminfo_seq *ask, terminfo_seq *save, terminfo_seq *erase)
 {
 	look_up_once(fd);
 	*ask = {request_seq.text, request_seq.len};
-	*erase_line = {erase_seq.text, erase_seq.len};
+	*save = {save_seq.text, save_seq.len};
+	*erase = {erase_seq.text, erase_seq.len};
 	return request_seq.len > 0 && request_seq.len < sizeof request_seq.text &&
-	    erase_seq.len < sizeof erase_seq.text;
+	    save_seq.len < sizeof save_seq.text && erase_seq.len < sizeof erase_seq.text;
 }

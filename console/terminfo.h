@@ -17,8 +17,9 @@ struct terminfo_seq {
 };
 
 // Sets *ask to the request for the cursor's position, which the terminal
-// answers as CSI row ; column R, and *erase_line to what erases a line
-// from its start; false when the entry has no such request.
-bool terminfo_position_request(int fd, terminfo_seq *ask, terminfo_seq *erase_line);
+// answers as CSI row ; column R, *save to what saves the cursor's place
+// and *erase to what goes back to it and erases the line from there; false
+// when the entry lacks one of them.
+bool terminfo_position_request(int fd, terminfo_seq *ask, terminfo_seq *save, terminfo_seq *erase);
 
 #endif

@@ -28,10 +28,18 @@ def check(name, errors):
 
 
 def waiting_for_input(pid):
-    """True once the process sleeps in a read of its standard input."""
+    """True once the process sleeps in a read of its standard input; where
+    its system call cannot be read (a kernel that lets only a tracer), once
+    it sleeps at all."""
     try:
         with open(f"/proc/{pid}/syscall") as f:
             fields = f.read().split()
+    except PermissionError:
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                return f.read().rsplit(")", 1)[1].split()[0] == "S"
+        except OSError:
+            return False
     except OSError:
         return False
     return len(fields) > 1 and fields[0] == "0" and int(fields[1], 16) == 0

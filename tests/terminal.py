@@ -284,6 +284,18 @@ def eighty_columns(d):
     expect(answer_file(d) == answer_lines(1, 2, 3), f"Exam.txt {answer_file(d)!r}")
 
 
+def text_left_on_the_line(d):
+    # The question of how wide a box character is drawn erases only what
+    # it wrote: what stood before the cursor stays, and the banner follows
+    # it as it would on a terminal that is not asked.
+    if not wait_for("the start prompt", lambda: at_prompt(START_PROMPT)):
+        return
+    lines = screen()
+    expect(lines[0].rstrip() == "Name: " + filled(BANNER[0]).rstrip(), f"first row {lines[0]!r}")
+    expect(lines[1].rstrip() == filled(BANNER[1]).rstrip(), f"second row {lines[1]!r}")
+    answer("y", 0)
+
+
 def korean_under_c_locale(d):
     # A terminal under the C locale is taken to be UTF-8.
     opening_screen(d)
@@ -317,6 +329,8 @@ def main():
         session(command(exe), "end of input refuses", end_of_input_refuses)
         session(command(exe), "Ctrl+Z byte", ctrl_z_byte_drops_rest_of_line)
         session(command(exe), "C locale", korean_under_c_locale, locale="C")
+        session(["sh", "-c", 'printf "Name: "; exec "$0"', exe], "text left on the line",
+                text_left_on_the_line)
     print(f"{len(failures)} failures" if failures else "all sessions ok")
     return 1 if failures else 0
 

@@ -13,8 +13,8 @@ import sys
 import termios
 import time
 
-from harness import (START_PROMPT, completed, filled, held, intro, question, report, scratch,
-                     summary)
+from harness import (CLOSING_WORD, OUT_OF_RANGE, START_PROMPT, answer_lines, completed, filled,
+                     held, intro, question, report, scratch, summary)
 
 # Home, erase the screen, erase the scrollback: for a terminal not described.
 ANSI_CLEAR = b"\033[H\033[2J\033[3J"
@@ -98,7 +98,10 @@ def run_as_terminal(argv, cwd, env, play, timeout=30, stdin=None):
         p.stdin.close()
     try:
         result = play(master, attrs, p)
-        status = p.wait(timeout=timeout)
+        try:
+            status = p.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            status = "still waiting"
     finally:
         if p.poll() is None:
             p.kill()
@@ -139,47 +142,83 @@ def read_rest(master, p, timeout=10):
     return out
 
 
-def expected(clear, shown, narrow=None, columns=None):
-    """A complete run: the opening screen, then each question after a clear;
-    a confirmed start clears twice in a row. Shown: converted to UTF-8, or
-    else as held; narrow: with fillers after the box characters, as a
+def expected(clear, shown, narrow=None, columns=None, questions=3, refused=False,
+             declined=False):
+    """A run: the opening screen, then each question after a clear; a
+    confirmed start clears twice in a row. Complete unless it showed fewer
+    questions, the last refused, or was declined. Shown: converted to UTF-8,
+    or else as held; narrow: with fillers after the box characters, as a
     converted text has unless the terminal says it draws them wide."""
     narrow = shown if narrow is None else narrow
 
     def encode(text):
         text = filled(text) if narrow else text
         return text.replace("\n", "\r\n").encode("utf-8") if shown else held(text)
-    return encode(intro()) + clear + b"".join(clear + encode(question(n, columns))
-                                              for n in range(3))
+    if declined:
+        return encode(intro() + CLOSING_WORD + "\n")
+    return (encode(intro()) + clear
+            + b"".join(clear + encode(question(n, columns)) for n in range(questions))
+            + (encode(OUT_OF_RANGE + "\n") if refused else b""))
+
+
+def ended(status, d, want_status, answers):
+    """What is wrong with a run that was to end with want_status and leave
+    the answers (None: no Exam.txt)."""
+    errors = [] if status == want_status else [f"status {status}, expected {want_status}"]
+    path = os.path.join(d, "Exam.txt")
+    got = open(path, "rb").read() if os.path.exists(path) else None
+    want = None if answers is None else answer_lines(*answers)
+    if got != want:
+        errors.append(f"Exam.txt {got!r}, expected {want!r}")
+    return errors
 
 
 def box_width_cases(exe, locales, xterm):
-    """A terminal that tells how wide it draws a box character, asked with
-    the box character alone on its line: narrow, wide, never, too late, and
-    after the examinee has typed ahead. Its modes come back as they were."""
-    erase = terminfo_bytes("xterm-256color", "cr") + terminfo_bytes("xterm-256color", "el")
-    report_at = b"\033[12;%dR"
-    # name, locale, what the terminal types before it answers, the column it
-    # reports (None: no answer), what it types at the start prompt, the
-    # texts converted?, with fillers?
+    """A terminal that tells how wide it draws a box character, asked where
+    its cursor stands before and after the box character: narrow, wide,
+    never, too late, wrongly, and while the examinee types. Its modes come
+    back as they were, and only what the question wrote is erased."""
+    u7 = terminfo_bytes("xterm-256color", "u7")
+    erase = terminfo_bytes("xterm-256color", "rc") + terminfo_bytes("xterm-256color", "el")
+    complete = (0, (1, 2, 3), {})
+    # name, locale, what the terminal types before it answers, the columns
+    # the box took (None: no answer; "late": answered after the wait; bytes:
+    # that answer), what it types at the start prompt, the texts converted?,
+    # with fillers?, how it ends (status, answers, what expected() is told).
     cases = [
-        ("narrow, UTF-8", "C.UTF-8", b"", 2, b"y\n1\n2\n3\n", True, True),
-        ("wide, UTF-8", "ko_KR.UTF-8", b"", 3, b"y\n1\n2\n3\n", True, False),
-        ("narrow, EUC-KR", "ko_KR.EUC-KR", b"", 2, b"y\n1\n2\n3\n", False, True),
-        ("wide, EUC-KR", "ko_KR.EUC-KR", b"", 3, b"y\n1\n2\n3\n", False, False),
-        ("never answers, UTF-8", "C.UTF-8", b"", None, b"y\n1\n2\n3\n", True, True),
-        ("never answers, CP949", "ko_KR.CP949", b"", None, b"y\n1\n2\n3\n", False, False),
-        # Answers typed ahead are the quiz's, in order; a line not yet ended
-        # is ended by what comes after the answer.
-        ("lines typed ahead", "ko_KR.UTF-8", b"y\n1\n", 3, b"2\n3\n", True, False),
-        ("a line typed ahead, ended later", "C.UTF-8", b"y", 2, b"\n1\n2\n3\n", True, True),
-        # After the wait the answer is out of the input, not the reply.
-        ("answers too late", "C.UTF-8", b"", "late", b"y\n1\n2\n3\n", True, True),
+        ("narrow, UTF-8", "C.UTF-8", b"", 1, b"y\n1\n2\n3\n", True, True, complete),
+        ("wide, UTF-8", "ko_KR.UTF-8", b"", 2, b"y\n1\n2\n3\n", True, False, complete),
+        ("narrow, EUC-KR", "ko_KR.EUC-KR", b"", 1, b"y\n1\n2\n3\n", False, True, complete),
+        ("wide, EUC-KR", "ko_KR.EUC-KR", b"", 2, b"y\n1\n2\n3\n", False, False, complete),
+        ("never answers, UTF-8", "C.UTF-8", b"", None, b"y\n1\n2\n3\n", True, True, complete),
+        ("never answers, CP949", "ko_KR.CP949", b"", None, b"y\n1\n2\n3\n", False, False,
+         complete),
+        # What is typed meanwhile reaches the quiz as the terminal hands it
+        # over: each line in its own read, a line not yet ended with its rest.
+        ("lines typed ahead", "ko_KR.UTF-8", b"y\n1\n", 2, b"2\n3\n", True, False, complete),
+        ("a line typed ahead, ended later", "C.UTF-8", b"y", 1, b"\n1\n2\n3\n", True, True,
+         complete),
+        # Each end of input where it was typed, as many as were typed: the
+        # first ends the number 3, the second refuses question 2.
+        ("ends of input typed ahead", "C.UTF-8", b"Y\n3\x04\x04\x04", None, b"", True, True,
+         (1, (3,), {"questions": 2, "refused": True})),
+        # Ctrl+V Ctrl+Z drops the rest of its own line only.
+        ("a Ctrl+Z line typed ahead", "C.UTF-8", b"y\n1 \x16\x1a9\n2\n", None, b"3\n", True,
+         True, complete),
+        # After the wait the answers are out of the input, not the reply,
+        # also when they come between the reply and its line end.
+        ("answers too late", "C.UTF-8", b"", "late", b"y\n1\n2\n3\n", True, True, complete),
+        ("answers too late, in the reply", "C.UTF-8", b"y", "late", b"\n1\n2\n3\n", True, True,
+         complete),
+        # A report without its row is no answer: the wait goes on, and the
+        # bytes are input like any other, so the reply is not Y.
+        ("an answer without its row", "C.UTF-8", b"", b"\033[;1R\033[;2R", b"y\n", True, True,
+         (0, None, {"declined": True})),
     ]
     failed = 0
-    for name, locale, ahead, column, typed, shown, narrow in cases:
+    for name, locale, ahead, columns, typed, shown, narrow, (status, answers, how) in cases:
         glyph = "─".encode("utf-8" if shown else "cp949")
-        probe = b"\r" + glyph + terminfo_bytes("xterm-256color", "u7")
+        probe = terminfo_bytes("xterm-256color", "sc") + u7 + glyph + u7
 
         def play(master, attrs, p):
             errors = []
@@ -189,8 +228,11 @@ def box_width_cases(exe, locales, xterm):
                 return b"", errors
             os.write(master, ahead)
             answered = time.monotonic()
-            if isinstance(column, int):
-                os.write(master, report_at % column)
+            if isinstance(columns, int):
+                # Where it was, then where the box character left it.
+                os.write(master, b"\033[12;5R\033[12;%dR" % (5 + columns))
+            elif isinstance(columns, bytes):
+                os.write(master, columns)
             head = read_until(master, START_PROMPT.encode())
             shown = time.monotonic()
             if head is None:
@@ -200,26 +242,29 @@ def box_width_cases(exe, locales, xterm):
             # The wait is measured from before the start, so that no
             # slowness of this side shortens it; the answer's effect from
             # when it was written, well within the wait on a busy machine.
-            if column is None or column == "late":
+            if not isinstance(columns, int):
                 if shown - p.started < PROBE_WAIT:
                     errors.append(f"gave up waiting {shown - p.started:.2f} s after the start")
             elif shown - answered > PROMPT_BOUND:
                 errors.append(f"start prompt {shown - answered:.2f} s after the answer")
-            if column == "late":
-                os.write(master, report_at % 2)
-            # The reply is taken when its line ends, not before.
-            if ahead and not ahead.endswith(b"\n") and select.select([master], [], [], 0.3)[0]:
-                errors.append("went on before the line typed ahead was ended")
+            if columns == "late":
+                os.write(master, b"\033[12;1R\033[12;2R")
+            # The reply is taken when its line ends, not before: nothing
+            # follows the prompt until then.
+            if ahead and not ahead.endswith((b"\n", b"\x04")):
+                if not head.endswith(START_PROMPT.encode()) or \
+                        select.select([master], [], [], 0.3)[0]:
+                    errors.append("went on before the line typed ahead was ended")
             os.write(master, typed)
             return got + head + read_rest(master, p), errors
 
         with scratch() as d:
             env = dict(korean_env(locale, locales), TERM="xterm-256color")
-            (out, errors), status = run_as_terminal([exe], d, env, play)
-            want = probe + erase + expected(xterm, shown, narrow)
+            (out, errors), got_status = run_as_terminal([exe], d, env, play)
+            want = probe + erase + expected(xterm, shown, narrow, **how)
             if out and out != want:
                 errors.append(f"wrote\n  got  {out!r}\n  want {want!r}")
-            errors += completed(status, d)
+            errors += ended(got_status, d, status, answers)
         failed += not report(f"box width: {name}", errors)
     return len(cases) - failed, failed
 
