@@ -1,6 +1,7 @@
 // Arbitrary bytes, cut into arbitrary refills, read by bytes and numbers in
 // an arbitrary order. From a file or pipe, whatever the cuts, every result
 // must be what the same bytes give read whole.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ long read_feed(stream *s, unsigned char *buf, std::size_t len)
 	if (f->next_cut < f->cuts.size())
 		n = std::min(n, f->cuts[f->next_cut++]);
 	n = std::min(n, len);
+	// Past the data, bytes a longer refill could have left: they must not count.
+	std::fill(buf, buf + len, '\n');
 	f->data.copy((char *)buf, n, f->at);
 	f->at += n;
 	return (long)n;

@@ -124,13 +124,54 @@ def held_until_the_end(exe):
     return report("output held until the end", errors)
 
 
+def reading(exe, pid):
+    """True while the process sleeps in a read of its standard input; for
+    a .exe, whose Wine process shows its own calls, or where the call
+    cannot be read, after a pause."""
+    try:
+        if exe.endswith(".exe"):
+            raise PermissionError
+        with open(f"/proc/{pid}/syscall") as f:
+            fields = f.read().split()
+    except OSError:
+        time.sleep(0.5)
+        return True
+    return len(fields) > 1 and fields[0] == "0" and int(fields[1], 16) == 0
+
+
+def lines_in_later_writes(exe):
+    """Lines ended by a CR alone, each write read on its own after longer
+    ones: what a longer read left past the data is not their line end."""
+    errors = []
+    with scratch() as d:
+        p = subprocess.Popen(command(exe), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                             cwd=d, env=environment())
+        for data in (b"y\n\n\n\n", b"1\r", b"2\r3\r"):
+            deadline = time.monotonic() + 30
+            while not reading(exe, p.pid) and time.monotonic() < deadline:
+                time.sleep(0.005)
+            p.stdin.write(data)
+            p.stdin.flush()
+        out, _ = p.communicate(timeout=60)
+        if p.returncode != 0:
+            errors.append(f"status {p.returncode}")
+        if out != piped_output(3):
+            errors.append(f"stdout {out!r}")
+        path = os.path.join(d, "Exam.txt")
+        got = open(path, "rb").read() if os.path.exists(path) else None
+        if got != answer_lines(1, 2, 3):
+            errors.append(f"Exam.txt {got!r}")
+    return report("lines ended by CR alone, in later writes", errors)
+
+
 def main():
     exe = os.path.abspath(sys.argv[1])
     failed = not held_until_the_end(exe)
+    failed += not lines_in_later_writes(exe)
     with ThreadPoolExecutor(max_workers=4) as pool:
         for name, errors in pool.map(lambda c: check(exe, c), CASES):
             failed += not report(name, errors)
-    return summary(len(CASES) + 1 - failed, failed)
+    return summary(len(CASES) + 2 - failed, failed)
 
 
 if __name__ == "__main__":

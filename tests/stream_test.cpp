@@ -10,7 +10,9 @@
 namespace {
 
 // Replays refills in order, then end of input. A refill of "" is one end
-// of input; a refill longer than the read asks for is cut.
+// of input; a refill longer than the read asks for is cut. The rest of the
+// buffer is left holding line feeds, as a longer refill before may leave
+// it: only the bytes a read gave may count.
 struct script {
 	explicit script(std::vector<std::string> r = {}) : refills(std::move(r)) {}
 	std::vector<std::string> refills;
@@ -25,6 +27,7 @@ long read_script(stream *s, unsigned char *buf, std::size_t len)
 	auto *sc = (script *)s->handle;
 	EXPECT_EQ(len, STREAM_BUF) << "one refill reads up to a whole buffer";
 	sc->reads++;
+	std::fill(buf, buf + len, '\n');
 	if (sc->next == sc->refills.size())
 		return 0;
 	std::string &r = sc->refills[sc->next];
