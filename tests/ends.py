@@ -1,8 +1,8 @@
 """The ends an examinee or the system brings: an interrupt, a hang-up, a
 termination, a size limit. Every answer accepted before one of them is in
 Exam.txt, whole and once, and the process ends the way the end asks.
-Usage: ends.py EXECUTABLE (a .exe runs under Wine's console, where Ctrl+C
-is the end that can be brought)."""
+Usage: ends.py EXECUTABLE [ENDS_DRIVER] (a .exe runs under Wine's console,
+where Ctrl+C is the end that can be brought; its driver is beside it)."""
 
 import os
 import random
@@ -106,6 +106,63 @@ def signal_on_pipe(exe):
                 check(name, errors)
 
 
+def ignored_on_entry(exe):
+    """A hang-up ignored when the program started, as under nohup, stays
+    ignored: SIGHUP at question 2, and the quiz goes on to its end."""
+    def ignoring_hangups():
+        default_ends()
+        signal.signal(signal.SIGHUP, signal.SIG_IGN)
+    with scratch() as d:
+        p = subprocess.Popen(command(exe), stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.PIPE, cwd=d, env=environment(),
+                             preexec_fn=ignoring_hangups)
+        p.stdin.write(b"y\n1\n")
+        p.stdin.flush()
+        errors = [] if wait_until(lambda: waiting_for_input(p.pid)) else ["never waited"]
+        p.send_signal(signal.SIGHUP)
+        try:
+            p.stdin.write(b"2\n3\n")
+            p.stdin.close()
+        except BrokenPipeError:
+            pass
+        p.wait(timeout=20)
+        if p.returncode != 0:
+            errors.append(f"status {p.returncode}, expected 0")
+        if terminal.answer_file(d) != answer_lines(1, 2, 3):
+            errors.append(f"Exam.txt {terminal.answer_file(d)!r}")
+        check("SIGHUP ignored on entry stays ignored", errors)
+
+
+# What the driver's moments leave: the lines added before the end, whole
+# and once. Its first line is five bytes, so that the 1024th line's line
+# end does not fit in the stream's buffer.
+MOMENTS = [
+    ("addition", b"10 \r\n" + answer_lines(*(i % 4 + 1 for i in range(1022))) + answer_lines(1)),
+    ("close", answer_lines(1, 2, 3)),
+    ("second", answer_lines(1, 2)),
+]
+
+
+def ends_at_exact_moments(driver):
+    """SIGTERM brought from inside the answer file's write hook: in the
+    middle of a line's addition, of the close; and SIGHUP while SIGTERM's
+    write-out runs, which must not change how the process ends."""
+    for case, answers in MOMENTS:
+        with scratch() as d:
+            r = subprocess.run([driver, case], capture_output=True, cwd=d, timeout=20,
+                               preexec_fn=default_ends)
+            errors = [] if r.returncode == -signal.SIGTERM else [
+                f"status {r.returncode}, expected {-signal.SIGTERM}"]
+            got = terminal.answer_file(d)
+            if got != answers:
+                errors.append(f"Exam.txt of {len(got or b'')} bytes, expected {len(answers)}: "
+                              f"ends {(got or b'')[-12:]!r}")
+            if r.stderr:
+                errors.append(f"stderr {r.stderr!r}")
+            check(f"SIGTERM at the {case}" if case != "second" else
+                  "SIGHUP during SIGTERM's write-out", errors)
+
+
 def reach_question(k):
     """Starts the quiz in the session and answers k questions; True once
     question k + 1 waits at its prompt."""
@@ -192,6 +249,23 @@ def ends_on_windows(exe):
         argv = (command(exe) if how == "SIGINT"
                 else [terminal.WINE, parent, "status", terminal.windows_path(exe)])
         terminal.session(argv, f"windows: {how} at question {k + 1}", body)
+        results.append(len(terminal.failures) == before)
+    # Ctrl+C sent from inside the answer file's write hook, the main
+    # thread then waiting a second: the console's end waits for the line
+    # or the close to be done, and writes nothing twice.
+    driver = os.path.join(os.path.dirname(exe), "ends_driver.exe")
+    for case, answers in MOMENTS[:2]:
+        def body(d, answers=answers):
+            if not terminal.wait_for("the end", lambda: terminal.ended_with() is not None):
+                return
+            got = terminal.ended_with()
+            terminal.expect(got == STATUS_CONTROL_C_EXIT & 0xFF,
+                            f"status {got}, expected {STATUS_CONTROL_C_EXIT & 0xFF}")
+            got = terminal.answer_file(d)
+            terminal.expect(got == answers, f"Exam.txt of {len(got or b'')} bytes, expected "
+                            f"{len(answers)}: ends {(got or b'')[-12:]!r}")
+        before = len(terminal.failures)
+        terminal.session([terminal.WINE, driver, case], f"windows: Ctrl+C at the {case}", body)
         results.append(len(terminal.failures) == before)
 
 
@@ -336,6 +410,8 @@ def main():
         ends_on_windows(exe)
     else:
         signal_on_pipe(exe)
+        ignored_on_entry(exe)
+        ends_at_exact_moments(os.path.abspath(sys.argv[2]))
         proctor(exe)
         lost_at_an_end(exe)
         races(exe, int(os.environ.get("EXAM_RACE_RUNS", "400")), 60)
