@@ -105,7 +105,7 @@ def run(exe, term, env, bursts, ask=b""):
                     "i", fcntl.ioctl(slave, termios.TIOCINQ, b"\0" * 4))[0] == 0
                 if take(0.01) or not waiting:
                     quiet_since = time.monotonic()
-                elif time.monotonic() - quiet_since > 0.15:
+                elif time.monotonic() - quiet_since > 0.3:
                     p.send_signal(signal.SIGTERM)
                     break
             status = p.wait(timeout=20)
