@@ -59,11 +59,12 @@ os.killpg(0, signal.SIGKILL)
 
 
 def start(argv, cwd, status, locale, width=100):
-    cmd = " ".join("'" + a + "'" for a in
-                   [sys.executable, "-c", KEEPER, status, str(os.getpid()), *argv])
+    # As separate arguments tmux runs the keeper itself, not through the
+    # user's shell, which as the pane's process would die by a Ctrl+\ or
+    # a Ctrl+C typed to the program and take the pane with it.
     tmux("-f", "/dev/null", "new-session", "-d", "-s", "quiz", "-x", str(width), "-y", "40",
          "-c", cwd, "-e", "LANG=" + locale, "-e", "LC_ALL=" + locale,
-         "-e", "WINEDEBUG=-all", cmd)
+         "-e", "WINEDEBUG=-all", sys.executable, "-c", KEEPER, status, str(os.getpid()), *argv)
 
 
 def screen():
