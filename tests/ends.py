@@ -13,7 +13,8 @@ import time
 from concurrent.futures import ThreadPoolExecutor
 
 import terminal
-from harness import answer_lines, command, environment, report, scratch, summary, warning
+from harness import (answer_lines, command, environment, reading_stdin, report, scratch, summary,
+                     warning)
 
 ANSWERS = (1, 2, 3)
 SIGNALS = (signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGTERM)
@@ -29,20 +30,15 @@ def check(name, errors):
 
 def waiting_for_input(pid):
     """True once the process sleeps in a read of its standard input; where
-    its system call cannot be read (a kernel that lets only a tracer), once
-    it sleeps at all."""
+    its system call cannot be read, once it sleeps at all."""
+    reading = reading_stdin(pid)
+    if reading is not None:
+        return reading
     try:
-        with open(f"/proc/{pid}/syscall") as f:
-            fields = f.read().split()
-    except PermissionError:
-        try:
-            with open(f"/proc/{pid}/stat") as f:
-                return f.read().rsplit(")", 1)[1].split()[0] == "S"
-        except OSError:
-            return False
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "S"
     except OSError:
         return False
-    return len(fields) > 1 and fields[0] == "0" and int(fields[1], 16) == 0
 
 
 def wait_until(test, timeout=20):
@@ -80,20 +76,27 @@ def no_core(d):
             os.unlink(os.path.join(d, name))
 
 
+def waiting(exe, d, typed, preexec=default_ends, also=lambda: True):
+    """Starts the program in d with its input a pipe left open, types typed
+    and waits until it sleeps in a read (and also() holds); the process,
+    and what went wrong."""
+    p = subprocess.Popen(command(exe), stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.PIPE, cwd=d, env=environment(), preexec_fn=preexec)
+    p.stdin.write(typed)
+    p.stdin.flush()
+    if wait_until(lambda: waiting_for_input(p.pid) and also()):
+        return p, []
+    return p, ["never waited at the question"]
+
+
 def signal_on_pipe(exe):
     """Each end at questions 1, 2 and 3, the input a pipe left open."""
     for sig in SIGNALS:
         for accepted in range(3):
             name = f"pipe: {sig.name} after {accepted} answers"
             with scratch() as d:
-                p = subprocess.Popen(command(exe), stdin=subprocess.PIPE,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                     cwd=d, env=environment(), preexec_fn=default_ends)
-                p.stdin.write(b"y\n" + b"".join(b"%d\n" % a for a in ANSWERS[:accepted]))
-                p.stdin.flush()
-                errors = []
-                if not wait_until(lambda: waiting_for_input(p.pid) and terminal.answer_file(d) == b""):
-                    errors.append("never waited at the question")
+                typed = b"y\n" + b"".join(b"%d\n" % a for a in ANSWERS[:accepted])
+                p, errors = waiting(exe, d, typed, also=lambda: terminal.answer_file(d) == b"")
                 p.send_signal(sig)
                 err = ended(p)
                 no_core(d)
@@ -113,12 +116,7 @@ def ignored_on_entry(exe):
         default_ends()
         signal.signal(signal.SIGHUP, signal.SIG_IGN)
     with scratch() as d:
-        p = subprocess.Popen(command(exe), stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.PIPE, cwd=d, env=environment(),
-                             preexec_fn=ignoring_hangups)
-        p.stdin.write(b"y\n1\n")
-        p.stdin.flush()
-        errors = [] if wait_until(lambda: waiting_for_input(p.pid)) else ["never waited"]
+        p, errors = waiting(exe, d, b"y\n1\n", preexec=ignoring_hangups)
         p.send_signal(signal.SIGHUP)
         try:
             p.stdin.write(b"2\n3\n")
@@ -299,12 +297,7 @@ def lost_at_an_end(exe):
     the reason, and status 2."""
     with scratch() as d:
         os.symlink("/dev/full", os.path.join(d, "Exam.txt"))
-        p = subprocess.Popen(command(exe), stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.PIPE, cwd=d, env=environment(),
-                             preexec_fn=default_ends)
-        p.stdin.write(b"y\n1\n2\n")
-        p.stdin.flush()
-        errors = [] if wait_until(lambda: waiting_for_input(p.pid)) else ["never waited"]
+        p, errors = waiting(exe, d, b"y\n1\n2\n")
         p.send_signal(signal.SIGTERM)
         err = ended(p)
         if p.returncode != 2:

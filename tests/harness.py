@@ -163,6 +163,20 @@ def run(exe, data, cwd, args=(), timeout=60, **kw):
                           capture_output=True, timeout=timeout, env=environment(), **kw)
 
 
+def reading_stdin(pid):
+    """True while the process sleeps in a read of its standard input, False
+    while it does anything else, None where its system call cannot be read
+    (a kernel that lets only a tracer see it)."""
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            fields = f.read().split()
+    except PermissionError:
+        return None
+    except OSError:
+        return False
+    return len(fields) > 1 and fields[0] == "0" and int(fields[1], 16) == 0
+
+
 def report(name, errors):
     """Prints a case's outcome and its errors; True when it passed."""
     print(("FAIL " if errors else "ok   ") + name)

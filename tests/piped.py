@@ -7,8 +7,8 @@ import sys
 import time
 from concurrent.futures import ThreadPoolExecutor
 
-from harness import (answer_lines, command, environment, piped_output, report, run, scratch,
-                     summary, warning)
+from harness import (answer_lines, command, environment, piped_output, reading_stdin, report,
+                     run, scratch, summary, warning)
 
 OLD = b"earlier answers\r\n"
 
@@ -128,15 +128,11 @@ def reading(exe, pid):
     """True while the process sleeps in a read of its standard input; for
     a .exe, whose Wine process shows its own calls, or where the call
     cannot be read, after a pause."""
-    try:
-        if exe.endswith(".exe"):
-            raise PermissionError
-        with open(f"/proc/{pid}/syscall") as f:
-            fields = f.read().split()
-    except OSError:
+    now = None if exe.endswith(".exe") else reading_stdin(pid)
+    if now is None:
         time.sleep(0.5)
         return True
-    return len(fields) > 1 and fields[0] == "0" and int(fields[1], 16) == 0
+    return now
 
 
 def lines_in_later_writes(exe):

@@ -20,7 +20,7 @@ import termios
 import time
 from concurrent.futures import ThreadPoolExecutor
 
-from harness import report, scratch, summary
+from harness import reading_stdin, report, scratch, summary
 from terminal_bytes import quiet_pty, terminfo_bytes
 
 ASKED = "xterm-256color"
@@ -48,16 +48,6 @@ def keystrokes(rng):
         bursts.append((rng.uniform(0, 0.08), b"".join(keys[at:at + n])))
         at += n
     return bursts
-
-
-def reading_input(pid):
-    """True while the process sleeps in a read of its standard input."""
-    try:
-        with open(f"/proc/{pid}/syscall") as f:
-            fields = f.read().split()
-    except OSError:
-        return False
-    return len(fields) > 1 and fields[0] == "0" and int(fields[1], 16) == 0
 
 
 def run(exe, term, env, bursts, ask=b""):
@@ -101,7 +91,7 @@ def run(exe, term, env, bursts, ask=b""):
             # and nothing written, for a while.
             quiet_since = time.monotonic()
             while p.poll() is None and time.monotonic() < deadline:
-                waiting = reading_input(p.pid) and struct.unpack(
+                waiting = reading_stdin(p.pid) is True and struct.unpack(
                     "i", fcntl.ioctl(slave, termios.TIOCINQ, b"\0" * 4))[0] == 0
                 if take(0.01) or not waiting:
                     quiet_since = time.monotonic()
