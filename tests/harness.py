@@ -1,7 +1,9 @@
 """What the quiz shows, written out independently of the program's sources;
 how to run it in a scratch directory; how to report a case."""
 
+import ctypes
 import os
+import signal
 import subprocess
 import tempfile
 
@@ -161,6 +163,13 @@ def run(exe, data, cwd, args=(), timeout=60, **kw):
     """Runs the program on the input bytes data, capturing its output."""
     return subprocess.run(command(exe) + list(args), input=data, cwd=cwd,
                           capture_output=True, timeout=timeout, env=environment(), **kw)
+
+
+def dies_with_test():
+    """Run in a child: the kernel kills it when the test that started it
+    ends, however that ends."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
 def reading_stdin(pid):

@@ -13,7 +13,7 @@ import subprocess
 import sys
 import time
 
-from harness import report, scratch, summary
+from harness import dies_with_test, report, scratch, summary
 
 COLUMNS, ROWS = 100, 30
 TOOLS = ("Xvfb", "xterm", "xdotool", "import", "luit", "localedef")
@@ -34,6 +34,7 @@ def start_display():
     # Kept as it is when the last client leaves, so that the next can come.
     p = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-noreset", "-nolisten", "tcp",
                           "-screen", "0", "1024x768x24"], pass_fds=(write,),
+                         preexec_fn=dies_with_test,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
     with os.fdopen(read) as f:
@@ -142,7 +143,7 @@ def main():
                     log = open(os.path.join(d, "xterm.log"), "w+")
                     term = subprocess.Popen(
                         XTERM + options + ["-e", "sh", "-c", f"'{exe}'; exec sleep 600"],
-                        cwd=d, env=env, stdout=log, stderr=log)
+                        cwd=d, env=env, stdout=log, stderr=log, preexec_fn=dies_with_test)
                     try:
                         window = window_of(term.pid, env)
                         if window is None:
