@@ -29,5 +29,10 @@ int sys_columns(stream *out);
 // Clears the screen that out shows, if it is one.
 void sys_clear(stream *out);
 void sys_sleep(unsigned ms);
+// True when in and out are a console window of the program's own, which
+// closes as the program ends.
+bool sys_window_closes(stream *in, stream *out);
+// Waits for Enter on in; what was typed before it does not count.
+void sys_wait_for_enter(stream *in);
 
 #endif

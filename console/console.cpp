@@ -8,6 +8,7 @@
 // The standard streams and the one file the program writes.
 static stream con_in, con_out, con_err, con_file;
 static const char *con_file_name;
+static const char *keep_prompt;
 
 static void flush_all()
 {
@@ -213,8 +214,18 @@ int con_close(stream *f, const char **why)
 	return r;
 }
 
+void con_keep_window(const char *prompt)
+{
+	keep_prompt = prompt;
+}
+
 void con_exit(int status)
 {
 	// Answers that cannot be written outrank whatever ended the quiz.
-	std::exit(write_out() ? status : CON_EXIT_LOST);
+	int s = write_out() ? status : CON_EXIT_LOST;
+	if (s != 0 && keep_prompt != nullptr && sys_window_closes(&con_in, &con_out)) {
+		con_put_line(keep_prompt);
+		sys_wait_for_enter(&con_in);
+	}
+	std::exit(s);
 }

@@ -44,6 +44,12 @@ void con_print_int(stream *f, std::int32_t value, const char *text);
 // did not all reach it.
 int con_close(stream *f, const char **why);
 
+// Where the console is a window of the program's own, which closes as the
+// program ends (a Windows program started from Explorer or a shortcut),
+// an end with a status other than 0 shows prompt once the answers are
+// written, and waits for Enter, so that its message can be read.
+void con_keep_window(const char *prompt);
+
 // The status of an end at which a file's data could not all be written.
 constexpr int CON_EXIT_LOST = 2;
 

@@ -110,3 +110,11 @@ void sys_sleep(unsigned ms)
 	while (nanosleep(&left, &left) < 0 && errno == EINTR)
 		;
 }
+
+// A terminal outlives the program that runs in it.
+bool sys_window_closes(stream *, stream *)
+{
+	return false;
+}
+
+void sys_wait_for_enter(stream *) {}

@@ -5,6 +5,7 @@
 int main(int, char **)
 {
 	con_start();
+	con_keep_window(close_prompt);
 	show_intro();
 
 	const char *why;

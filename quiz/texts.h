@@ -29,5 +29,7 @@ extern const question sheet[QUESTIONS];
 extern const char answer_prompt[];
 extern const char out_of_range[];
 extern const char answer_file[];
+// Shown where the program's own console window would close on a message.
+extern const char close_prompt[];
 
 #endif
