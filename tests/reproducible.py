@@ -70,6 +70,28 @@ def build(tree, setting):
     return {k: os.path.join(tree, where[k], name) for k, name in RELEASE.items()}
 
 
+def checksums(files):
+    """What is wrong with the SHA256SUMS beside the packages: each directory
+    lists exactly its packages, and sha256sum -c finds them whole."""
+    errors = []
+    dirs = {}
+    for path in files.values():
+        dirs.setdefault(os.path.dirname(path), set()).add(os.path.basename(path))
+    for d, names in sorted(dirs.items()):
+        sums = os.path.join(d, "SHA256SUMS")
+        if not os.path.exists(sums):
+            errors.append(f"no {sums}")
+            continue
+        listed = {line.split("  ", 1)[1] for line in open(sums).read().splitlines()}
+        if listed != names:
+            errors.append(f"{sums} lists {sorted(listed)}, not {sorted(names)}")
+        r = subprocess.run(["sha256sum", "--strict", "-c", "SHA256SUMS"], cwd=d,
+                           capture_output=True, text=True)
+        if r.returncode != 0:
+            errors.append(f"sha256sum -c in {d}: {r.stdout}{r.stderr}")
+    return errors
+
+
 def differences(a, b):
     """diffoscope's account of how two files differ, shortened."""
     r = subprocess.run(["diffoscope", "--no-progress", "--text", "-", a, b],
@@ -125,6 +147,8 @@ def main():
             ok = report(f"{RELEASE[kind]} the same from both builds",
                         [] if same else [differences(a, b)])
             passed, failed = passed + ok, failed + (not ok)
+        ok = report("SHA256SUMS beside the packages", checksums(built[0]) + checksums(built[1]))
+        passed, failed = passed + ok, failed + (not ok)
         ok = report(f"{RELEASE['source']} builds and runs",
                     tarball_builds(built[0]["source"], tracked(source)))
         passed, failed = passed + ok, failed + (not ok)
