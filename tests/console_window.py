@@ -12,25 +12,15 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
-from harness import (WINE, dies_with_test, environment, report, scratch, summary,
-                     windows_path)
+from harness import (WINE, answer_file, dies_with_test, environment, report, scratch, summary,
+                     wait_until, windows_path)
 from xterm_screen import start_display
 
 
 def xdotool(env, *args):
     return subprocess.run(["xdotool", *args], capture_output=True, text=True, env=env,
                           timeout=30).stdout.split()
-
-
-def wait(test, seconds):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if test():
-            return True
-        time.sleep(0.1)
-    return False
 
 
 def status_of(d):
@@ -44,7 +34,7 @@ def status_of(d):
 
 def run(exe, parent, display, lines, kept):
     """Types lines into the program's own window; kept: whether the window
-    must then stay until Enter. (errors, status)."""
+    must then stay until Enter. (errors, status, Exam.txt)."""
     errors = []
     with scratch() as d:
         env = dict(environment(), DISPLAY=display)
@@ -54,15 +44,15 @@ def run(exe, parent, display, lines, kept):
                              preexec_fn=dies_with_test)
         try:
             windows = []
-            if not wait(lambda: windows.extend(xdotool(env, "search", "--name", r"exam\.exe$"))
-                        or windows, 60):
+            if not wait_until(lambda: windows.extend(xdotool(env, "search", "--name", r"exam\.exe$"))
+                        or windows, 60, 0.1):
                 return ["no console window"], None, None
             xdotool(env, "windowfocus", "--sync", windows[0])
             for line in lines:
                 xdotool(env, "type", "--delay", "20", line)
                 xdotool(env, "key", "Return")
             if kept:
-                if wait(lambda: status_of(d) is not None, 8):
+                if wait_until(lambda: status_of(d) is not None, 8, 0.1):
                     errors.append(f"window closed at once, status {status_of(d)}")
                 elif not xdotool(env, "search", "--name", r"exam\.exe$"):
                     errors.append("the window went while the program waited")
@@ -70,11 +60,10 @@ def run(exe, parent, display, lines, kept):
                     subprocess.run(["import", "-window", windows[0], "console-window.png"],
                                    env=env, capture_output=True, timeout=30)
                     xdotool(env, "key", "Return")
-            if not wait(lambda: status_of(d) is not None, 30):
+            if not wait_until(lambda: status_of(d) is not None, 30, 0.1):
                 errors.append("the program did not end")
             status = status_of(d)
-            answers = os.path.join(d, "Exam.txt")
-            got = open(answers, "rb").read() if os.path.exists(answers) else None
+            got = answer_file(d)
         finally:
             if p.poll() is None:
                 p.kill()

@@ -14,7 +14,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 import terminal
 from harness import (answer_lines, command, environment, reading_stdin, report, scratch, summary,
-                     warning)
+                     wait_until, warning)
 
 ANSWERS = (1, 2, 3)
 SIGNALS = (signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGTERM)
@@ -39,15 +39,6 @@ def waiting_for_input(pid):
             return f.read().rsplit(")", 1)[1].split()[0] == "S"
     except OSError:
         return False
-
-
-def wait_until(test, timeout=20):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        if test():
-            return True
-        time.sleep(0.005)
-    return False
 
 
 def ended(p, timeout=20):

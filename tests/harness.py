@@ -6,6 +6,7 @@ import os
 import signal
 import subprocess
 import tempfile
+import time
 
 BOX_H, BOX_V = "─", "│"
 
@@ -140,12 +141,27 @@ def command(exe):
     return [WINE, exe] if exe.endswith(".exe") else [exe]
 
 
+def answer_file(d):
+    """The bytes of Exam.txt in directory d, or None when there is none."""
+    path = os.path.join(d, "Exam.txt")
+    return open(path, "rb").read() if os.path.exists(path) else None
+
+
+def wait_until(test, timeout=20, step=0.005):
+    """True once test() holds, False when it has not within timeout s."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if test():
+            return True
+        time.sleep(step)
+    return False
+
+
 def completed(status, d):
     """What is wrong with a complete run of the answers 1, 2 and 3 that
     ended with status in directory d."""
     errors = [] if status == 0 else [f"status {status}"]
-    path = os.path.join(d, "Exam.txt")
-    got = open(path, "rb").read() if os.path.exists(path) else None
+    got = answer_file(d)
     if got != answer_lines(1, 2, 3):
         errors.append(f"Exam.txt {got!r}")
     return errors

@@ -7,8 +7,8 @@ import sys
 import time
 from concurrent.futures import ThreadPoolExecutor
 
-from harness import (answer_lines, command, environment, piped_output, reading_stdin, report,
-                     run, scratch, summary, warning)
+from harness import (answer_file, answer_lines, command, environment, piped_output,
+                     reading_stdin, report, run, scratch, summary, warning)
 
 OLD = b"earlier answers\r\n"
 
@@ -153,10 +153,8 @@ def lines_in_later_writes(exe):
             errors.append(f"status {p.returncode}")
         if out != piped_output(3):
             errors.append(f"stdout {out!r}")
-        path = os.path.join(d, "Exam.txt")
-        got = open(path, "rb").read() if os.path.exists(path) else None
-        if got != answer_lines(1, 2, 3):
-            errors.append(f"Exam.txt {got!r}")
+        if answer_file(d) != answer_lines(1, 2, 3):
+            errors.append(f"Exam.txt {answer_file(d)!r}")
     return report("lines ended by CR alone, in later writes", errors)
 
 

@@ -10,8 +10,8 @@ import time
 import unicodedata
 
 from harness import (ANSWER_PROMPT, BANNER, CLOSING_WORD, NARROW, OUT_OF_RANGE, QUESTIONS,
-                     START_PROMPT, WINE, WINE_CMD, answer_lines, command, filled, scratch,
-                     windows_path)
+                     START_PROMPT, WINE, WINE_CMD, answer_file, answer_lines, command, filled,
+                     scratch, windows_path)
 
 # Each session has its own tmux server and its own status file.
 SOCKET = None
@@ -128,11 +128,6 @@ def program_pid():
             return int(f.read())
     except FileNotFoundError:
         return None
-
-
-def answer_file(d):
-    path = os.path.join(d, "Exam.txt")
-    return open(path, "rb").read() if os.path.exists(path) else None
 
 
 def question_shown(n):

@@ -13,8 +13,8 @@ import sys
 import termios
 import time
 
-from harness import (CLOSING_WORD, OUT_OF_RANGE, START_PROMPT, answer_lines, completed, filled,
-                     held, intro, question, report, scratch, summary)
+from harness import (CLOSING_WORD, OUT_OF_RANGE, START_PROMPT, answer_file, answer_lines,
+                     completed, filled, held, intro, question, report, scratch, summary)
 
 # Home, erase the screen, erase the scrollback: for a terminal not described.
 ANSI_CLEAR = b"\033[H\033[2J\033[3J"
@@ -77,12 +77,11 @@ def run_on_pty(argv, cwd, env, data, timeout=30, columns=0):
     return out, p.wait(timeout=timeout)
 
 
-def run_as_terminal(argv, cwd, env, play, timeout=30, stdin=None):
-    """Runs argv with a new terminal as its controlling terminal, output
-    processing and echo off; play(master, attrs, process) is the terminal's
-    side, and process.started the moment just before the program started.
-    With stdin, the input comes from a pipe that holds it instead.
-    Returns what play returned and the exit status."""
+def start_on_terminal(argv, cwd, env, stdin=None):
+    """Starts argv with a new terminal as its controlling terminal, output
+    processing and echo off, its input from that terminal or, with
+    stdin, from a pipe; process.started is the moment just before it
+    started. (process, master, slave, the slave's modes)."""
     master, slave, attrs = quiet_pty()
 
     def controlling():
@@ -93,6 +92,15 @@ def run_as_terminal(argv, cwd, env, play, timeout=30, stdin=None):
     p = subprocess.Popen(argv, stdin=slave if stdin is None else subprocess.PIPE, stdout=slave,
                          stderr=slave, cwd=cwd, env=env, preexec_fn=controlling)
     p.started = started
+    return p, master, slave, attrs
+
+
+def run_as_terminal(argv, cwd, env, play, timeout=30, stdin=None):
+    """Runs argv on a terminal as start_on_terminal does; play(master,
+    attrs, process) is the terminal's side. With stdin, the input comes
+    from a pipe that holds it instead. Returns what play returned and the
+    exit status."""
+    p, master, slave, attrs = start_on_terminal(argv, cwd, env, stdin)
     if stdin is not None:
         p.stdin.write(stdin)
         p.stdin.close()
@@ -165,8 +173,7 @@ def ended(status, d, want_status, answers):
     """What is wrong with a run that was to end with want_status and leave
     the answers (None: no Exam.txt)."""
     errors = [] if status == want_status else [f"status {status}, expected {want_status}"]
-    path = os.path.join(d, "Exam.txt")
-    got = open(path, "rb").read() if os.path.exists(path) else None
+    got = answer_file(d)
     want = None if answers is None else answer_lines(*answers)
     if got != want:
         errors.append(f"Exam.txt {got!r}, expected {want!r}")

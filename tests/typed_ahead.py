@@ -20,8 +20,8 @@ import termios
 import time
 from concurrent.futures import ThreadPoolExecutor
 
-from harness import reading_stdin, report, scratch, summary
-from terminal_bytes import quiet_pty, terminfo_bytes
+from harness import answer_file, reading_stdin, report, scratch, summary
+from terminal_bytes import start_on_terminal, terminfo_bytes
 
 ASKED = "xterm-256color"
 # The same terminal without the request: the same clear, nothing asked.
@@ -55,16 +55,9 @@ def run(exe, term, env, bursts, ask=b""):
     ask has been written, or after the program has started. Once the
     program has ended, or waits for more with nothing left to take, it is
     sent SIGTERM. (output, status, Exam.txt or None, errors)."""
-    master, slave, _ = quiet_pty()
-
-    def controlling():
-        os.setsid()
-        fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
-
     errors = []
     with scratch() as d:
-        p = subprocess.Popen([exe], stdin=slave, stdout=slave, stderr=slave, cwd=d,
-                             env=dict(env, TERM=term), preexec_fn=controlling)
+        p, master, slave, _ = start_on_terminal([exe], d, dict(env, TERM=term))
         out = b""
 
         def take(wait):
@@ -107,8 +100,7 @@ def run(exe, term, env, bursts, ask=b""):
                 p.wait()
             os.close(slave)
             os.close(master)
-        path = os.path.join(d, "Exam.txt")
-        answers = open(path, "rb").read() if os.path.exists(path) else None
+        answers = answer_file(d)
     return out, status, answers, errors
 
 
