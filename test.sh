@@ -43,6 +43,10 @@ want hardening-check devscripts
 want diffoscope diffoscope-minimal
 want strip-nondeterminism strip-nondeterminism
 want /usr/lib/python3/dist-packages/pefile.py python3-pefile
+# The Windows Installer package: made with wixl, read back with msitools.
+want wixl wixl
+want msiinfo msitools
+want /usr/lib/python3/dist-packages/olefile python3-olefile
 # A real terminal emulator for the opening screen, in UTF-8 and through luit.
 want xterm xterm
 want Xvfb xvfb
@@ -62,13 +66,11 @@ fi
 step() { printf '\n== %s\n' "$*"; }
 
 step "Windows builds"
-# The 32-bit program is what ships; the 64-bit one only shows that the
-# sources build for it too. Each build is a preset of CMakePresets.json.
-for preset in win32 win64; do
-	cmake --preset "$preset" >/dev/null
-	cmake --build --preset "$preset" -j"$jobs"
-done
-cpack --preset win32
+# The 32-bit program is what ships, with its zip and its Windows Installer
+# package; the 64-bit one only shows that the sources build for it too.
+cmake --workflow --preset win32
+cmake --preset win64 >/dev/null
+cmake --build --preset win64 -j"$jobs"
 
 step "Wine for the 32-bit program"
 wine_prefix=$PWD/build-suite/wine

@@ -24,6 +24,23 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(CPACK_PACKAGE_FILE_NAME exam-${PROJECT_VERSION}-win32)
+    # And the Windows Installer package of the same files, for a lab to
+    # deploy: wixl writes it from the staged files (msi.cmake).
+    list(APPEND CPACK_GENERATOR External)
+    set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+    set(CPACK_EXTERNAL_REQUESTED_VERSIONS 1.0)
+    set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/cmake/msi.cmake)
+    string(UUID EXAM_MSI_PRODUCT_CODE NAMESPACE A45F3E51-7616-461C-A9CF-004948AA7F25
+      NAME "exam ${PROJECT_VERSION}" TYPE SHA1 UPPER)
+    configure_file(cmake/exam.wxs.in exam.wxs @ONLY)
+    set(CPACK_EXAM_WXS ${CMAKE_CURRENT_BINARY_DIR}/exam.wxs)
+    set(CPACK_EXAM_MSI_SUMMARY ${CMAKE_CURRENT_SOURCE_DIR}/cmake/msi_summary.py)
+    find_program(WIXL wixl)
+    # Debian's own python3 first: it is the one that has python3-olefile.
+    find_program(EXAM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
+    find_program(EXAM_PYTHON3 python3)
+    set(CPACK_EXAM_WIXL ${WIXL})
+    set(CPACK_EXAM_PYTHON3 ${EXAM_PYTHON3})
   else()
     set(CPACK_PACKAGE_FILE_NAME exam-${PROJECT_VERSION}-win64)
   endif()

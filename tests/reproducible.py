@@ -1,8 +1,8 @@
 """A release comes out the same, bit for bit, from two checkouts in different
 directories built a few seconds apart under another umask, locale and time
-zone: the Debian package, the Windows zip and the source tarball. Then the
-tarball, unpacked, builds with the README's first command and the program
-completes a quiz. Usage: reproducible.py SOURCE_TREE"""
+zone: the Debian package, the Windows zip, the Windows Installer package
+and the source tarball. Then the tarball, unpacked, builds with the
+README's first command and the program completes a quiz. Usage: reproducible.py SOURCE_TREE"""
 
 import os
 import re
@@ -18,7 +18,7 @@ VERSION = re.search(r"project\(exam VERSION (\S+)",
 ARCH = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True,
                       check=True).stdout.strip()
 RELEASE = {"native": f"exam_{VERSION}_{ARCH}.deb", "win32": f"exam-{VERSION}-win32.zip",
-           "source": f"exam-{VERSION}.tar.gz"}
+           "msi": f"exam-{VERSION}-win32.msi", "source": f"exam-{VERSION}.tar.gz"}
 # How the two builds' surroundings differ.
 SETTINGS = [
     {"umask": 0o022, "env": {"LC_ALL": "C.UTF-8", "TZ": "UTC"}},
@@ -44,7 +44,7 @@ def checkout(source, where):
 
 
 def build(tree, setting):
-    """Builds tree's release; returns the three files' paths, or an error."""
+    """Builds tree's release; returns its files' paths, or an error."""
     env = dict(os.environ, **setting["env"])
     env.pop("SOURCE_DATE_EPOCH", None)
     jobs = str(os.cpu_count() or 1)
@@ -66,7 +66,7 @@ def build(tree, setting):
                 return f"{' '.join(step)} in {tree}: status {r.returncode}\n{r.stdout}{r.stderr}"
     finally:
         os.umask(old)
-    where = {"native": "build", "win32": "build-win32", "source": "build"}
+    where = {"native": "build", "win32": "build-win32", "msi": "build-win32", "source": "build"}
     return {k: os.path.join(tree, where[k], name) for k, name in RELEASE.items()}
 
 

@@ -1,0 +1,287 @@
+"""The Windows Installer package as shipped. Its tables, read back with
+msiinfo: the version, per machine, the fixed upgrade code, the shortcut.
+Then, under Wine with a display (Xvfb), in a Wine prefix made for it: an
+older version installed silently is replaced by this one, which leaves one
+copy, this one's files; the Start-menu shortcut opens the program in a
+console window of its own in the examinee's home folder, where a refusal
+keeps the window until Enter and a complete run leaves Exam.txt; an older
+version is then refused; a silent uninstall removes the program and the
+shortcut and leaves the answers.
+Usage: msi.py PACKAGE.msi VERSION"""
+
+import os
+import shutil
+import subprocess
+import sys
+import uuid
+
+from harness import (WINE, answer_lines, dies_with_test, environment, report, scratch, summary,
+                     wait_until)
+from xterm_screen import start_display
+
+UPGRADE_CODE = "{A45F3E51-7616-461C-A9CF-004948AA7F25}"
+SHORTCUT_ARGUMENTS = '/d /c start "exam" /d "%HOMEDRIVE%%HOMEPATH%" "[INSTALLDIR]exam.exe"'
+DOWNGRADE = "A newer version of exam is already installed: remove it first to install this one."
+FILES = ["LICENSE.txt", "README.txt", "exam.exe"]
+UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+WINESERVER = "/usr/lib/wine/wineserver64"
+
+
+def table(msi, name):
+    """A table's rows as dictionaries of its columns."""
+    text = subprocess.run(["msiinfo", "export", msi, name], capture_output=True, text=True,
+                          check=True).stdout
+    lines = [line.rstrip("\r").split("\t") for line in text.splitlines()]
+    return [dict(zip(lines[0], row)) for row in lines[3:]]
+
+
+def tables(msi, version):
+    """What is wrong with the package's tables."""
+    errors = []
+    props = {r["Property"]: r["Value"] for r in table(msi, "Property")}
+    for name, want in [("ProductVersion", version), ("ALLUSERS", "1"),
+                       ("UpgradeCode", UPGRADE_CODE), ("ProductName", "exam"),
+                       ("Manufacturer", "the exam project")]:
+        if props.get(name) != want:
+            errors.append(f"property {name} is {props.get(name)!r}, expected {want!r}")
+    dirs = {r["Directory"]: r for r in table(msi, "Directory")}
+    install = dirs.get("INSTALLDIR", {})
+    if (install.get("Directory_Parent"), install.get("DefaultDir")) != ("ProgramFilesFolder", "exam"):
+        errors.append(f"INSTALLDIR is {install}, not exam in Program Files")
+    shortcuts = table(msi, "Shortcut")
+    want = {"Directory_": "ProgramMenuFolder", "Name": "exam",
+            "Target": "[SystemFolder]cmd.exe", "Arguments": SHORTCUT_ARGUMENTS}
+    if len(shortcuts) != 1 or any(shortcuts[0].get(k) != v for k, v in want.items()):
+        errors.append(f"shortcuts {shortcuts}, expected one with {want}")
+    if [r["Description"] for r in table(msi, "LaunchCondition")] != [DOWNGRADE]:
+        errors.append("the downgrade is not refused with its message")
+    info = subprocess.run(["msiinfo", "suminfo", msi], capture_output=True, text=True).stdout
+    if "Template: Intel;1033" not in info:
+        errors.append("the package is not for 32-bit Windows (Template: Intel;1033)")
+    return errors
+
+
+def older(msi, path, version):
+    """A copy of the package that says it is the given older version: its
+    version, product code and package code, and its upgrade rows, as wixl
+    writes them for that version."""
+    shutil.copy(msi, path)
+    code = "{%s}" % str(uuid.uuid5(uuid.NAMESPACE_OID, "exam " + version)).upper()
+    props = {r["Property"]: r["Value"] for r in table(msi, "Property")}
+    with scratch() as d:
+        for name in ("Property", "Upgrade"):
+            text = subprocess.run(["msiinfo", "export", msi, name], capture_output=True,
+                                  text=True, check=True).stdout
+            text = text.replace(props["ProductCode"], code)
+            rows = [line.rstrip("\r").split("\t") for line in text.splitlines()]
+            for row in rows[3:]:
+                row[:] = [version if f == props["ProductVersion"] else f for f in row]
+            with open(os.path.join(d, name + ".idt"), "w", newline="") as f:
+                f.write("".join("\t".join(row) + "\r\n" for row in rows))
+        subprocess.run(["msibuild", path, "-i", os.path.join(d, "Property.idt"),
+                        "-i", os.path.join(d, "Upgrade.idt")], check=True, capture_output=True)
+    subprocess.run(["msibuild", path, "-s", f"exam {version}", "the exam project", "Intel;1033",
+                    "{%s}" % str(uuid.uuid4()).upper()], check=True, capture_output=True)
+
+
+class Wine:
+    """Wine in a prefix of its own, on a display of its own."""
+
+    def __init__(self, prefix, display, log):
+        self.env = dict(environment(), WINEPREFIX=prefix, DISPLAY=display,
+                        WINEDLLOVERRIDES="winemenubuilder.exe=d")
+        self.prefix, self.log = prefix, log
+
+    def run(self, *args, timeout=120, loader=WINE, env=()):
+        with open(self.log, "ab") as out:
+            r = subprocess.run([loader, *args], env=dict(self.env, **dict(env)),
+                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=out,
+                               timeout=timeout, preexec_fn=dies_with_test)
+        return r.returncode, r.stdout.decode(errors="replace")
+
+    def make(self):
+        """A new prefix, as the suite's own is made; None, or what failed."""
+        # No dialogs for Wine's Mono and Gecko, which are not there.
+        status, _ = self.run("wineboot", "-i", loader="/usr/lib/wine/wine64", timeout=300,
+                             env={"WINEARCH": "win64",
+                                  "WINEDLLOVERRIDES": "winemenubuilder.exe=d;mscoree=d;mshtml=d"})
+        subprocess.run([WINESERVER, "-w"], env=self.env, timeout=120)
+        if status != 0 or not os.path.exists(
+                os.path.join(self.prefix, "drive_c/windows/syswow64/kernel32.dll")):
+            return f"wineboot -i: status {status}, no 32-bit system"
+        return None
+
+    def unix(self, path):
+        """A C: path as a path in the prefix."""
+        assert path[:3].upper() == "C:\\", path
+        return os.path.join(self.prefix, "drive_c", *path[3:].split("\\"))
+
+    def products(self):
+        """The uninstall entries named exam: {product code: {value: data}}."""
+        _, text = self.run("reg", "query", UNINSTALL, "/s")
+        found, key = {}, None
+        for line in text.splitlines():
+            if line.startswith("HKEY_"):
+                key = line.rsplit("\\", 1)[1]
+                found[key] = {}
+            elif key and line.startswith("    ") and "REG_" in line:
+                fields = line.split(None, 2)
+                found[key][fields[0]] = fields[2] if len(fields) > 2 else ""
+        return {k: v for k, v in found.items() if v.get("DisplayName") == "exam"}
+
+    def shortcut(self):
+        """The shortcut's file: Windows puts a per-machine one in the common
+        Start menu, Wine in the installing user's."""
+        for where in (r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs",
+                      self.home() + r"\AppData\Roaming\Microsoft\Windows\Start Menu\Programs"):
+            path = os.path.join(self.unix(where), "exam.lnk")
+            if os.path.exists(path):
+                return path
+        return None
+
+    def home(self):
+        _, text = self.run("cmd", "/c", "echo %HOMEDRIVE%%HOMEPATH%")
+        return text.strip()
+
+
+def installed(wine, msi, version):
+    """What is wrong with one copy of version installed from msi."""
+    errors = []
+    products = wine.products()
+    versions = sorted(p.get("DisplayVersion") for p in products.values())
+    if versions != [version]:
+        return [f"installed versions {versions}, expected [{version!r}]"]
+    entry = next(iter(products.values()))
+    folder = r"C:\Program Files (x86)\exam" + "\\"
+    for name, want in [("Publisher", "the exam project"), ("HelpLink", folder + "README.txt"),
+                       ("InstallLocation", folder)]:
+        if entry.get(name) != want:
+            errors.append(f"Apps & features' {name} is {entry.get(name)!r}, expected {want!r}")
+    where = wine.unix(folder)
+    names = sorted(os.listdir(where)) if os.path.isdir(where) else []
+    if names != FILES:
+        errors.append(f"{folder} holds {names}, expected {FILES}")
+    for name in set(names) & set(FILES):
+        with open(os.path.join(where, name), "rb") as got, \
+                open(os.path.join(os.path.dirname(msi), name), "rb") as built:
+            if got.read() != built.read():
+                errors.append(f"{name} is not the one built")
+    if wine.shortcut() is None:
+        errors.append("no shortcut exam in the Start menu")
+    return errors
+
+
+def logged(path):
+    """msiexec's log as text: UTF-16 where it starts with a byte order mark."""
+    try:
+        data = open(path, "rb").read()
+    except FileNotFoundError:
+        return ""
+    return data.decode("utf-16" if data[:2] == b"\xff\xfe" else "latin-1", errors="replace")
+
+
+def xdotool(env, *args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True, env=env,
+                          timeout=30).stdout.split()
+
+
+def from_shortcut(wine, lines, kept):
+    """Starts the program from its shortcut and types lines into its
+    window; kept: whether the window must then stay until Enter."""
+    env = wine.env
+    window = lambda: xdotool(env, "search", "--name", "^exam$")
+    status, _ = wine.run("start", "/unix", wine.shortcut())
+    found = []
+    if status != 0 or not wait_until(lambda: found.extend(window()) or found, 60, 0.1):
+        return [f"no window from the shortcut (start: status {status})"]
+    xdotool(env, "windowfocus", "--sync", found[0])
+    for line in lines:
+        xdotool(env, "type", "--delay", "20", line)
+        xdotool(env, "key", "Return")
+    errors = []
+    if kept:
+        if wait_until(lambda: not window(), 5, 0.1):
+            errors.append("the window closed at once")
+        else:
+            xdotool(env, "key", "Return")
+    if not wait_until(lambda: not window(), 30, 0.1):
+        errors.append("the window stayed")
+    return errors
+
+
+def main():
+    msi, version = os.path.abspath(sys.argv[1]), sys.argv[2]
+    for tool in ("msiinfo", "msibuild", "Xvfb", "xdotool"):
+        if shutil.which(tool) is None:
+            print(f"{tool} is missing")
+            return 1
+    passed = failed = 0
+
+    def case(name, errors):
+        nonlocal passed, failed
+        ok = report(name, errors)
+        passed, failed = passed + ok, failed + (not ok)
+        return ok
+
+    case("tables: version, per machine, upgrade code, shortcut", tables(msi, version))
+    server, display = start_display()
+    with scratch() as d:
+        wine = Wine(os.path.join(d, "prefix"), display, os.path.join(d, "wine.log"))
+        try:
+            made = wine.make()
+            if made:
+                case("a Wine prefix for the package", [made])
+                return summary(passed, failed)
+            old = os.path.join(d, "exam-0.9.0.msi")
+            older(msi, old, "0.9.0")
+            status, _ = wine.run("msiexec", "/i", old, "/qn")
+            errors = [] if status == 0 else [f"msiexec /i 0.9.0: status {status}"]
+            status, _ = wine.run("msiexec", "/i", msi, "/qn")
+            errors += [] if status == 0 else [f"msiexec /i: status {status}"]
+            if not case("a silent install replaces an older version",
+                        errors or installed(wine, msi, version)):
+                return summary(passed, failed)
+
+            home = wine.unix(wine.home())
+            answers = os.path.join(home, "Exam.txt")
+            errors = from_shortcut(wine, ["y", "7"], kept=True)
+            if not os.path.exists(answers) or open(answers, "rb").read():
+                errors.append(f"no empty Exam.txt in the home folder {home}")
+            case("from the shortcut, a refusal keeps the window until Enter", errors)
+            errors = from_shortcut(wine, ["y", "1", "2", "3"], kept=False)
+            got = open(answers, "rb").read() if os.path.exists(answers) else None
+            if got != answer_lines(1, 2, 3):
+                errors.append(f"Exam.txt in the home folder: {got!r}")
+            case("from the shortcut, a quiz completes in the home folder", errors)
+
+            log = os.path.join(d, "downgrade.log")
+            status, _ = wine.run("msiexec", "/i", old, "/qn", "/l*v", log)
+            errors = ["an older version installed over a newer"] if status == 0 else []
+            # Wine's log does not show the condition's message (the tables
+            # hold it), but names what it found.
+            code = {r["Property"]: r["Value"] for r in table(msi, "Property")}["ProductCode"]
+            if f"WIX_DOWNGRADE_DETECTED = {code}" not in logged(log):
+                errors.append("the log does not name the newer version as the reason")
+            case("an older version is refused", errors or installed(wine, msi, version))
+
+            status, _ = wine.run("msiexec", "/x", msi, "/qn")
+            errors = [] if status == 0 else [f"msiexec /x: status {status}"]
+            if wine.products():
+                errors.append(f"still installed: {wine.products()}")
+            if os.path.exists(wine.unix(r"C:\Program Files (x86)\exam\exam.exe")):
+                errors.append("exam.exe stays")
+            if wine.shortcut():
+                errors.append(f"{wine.shortcut()} stays")
+            if not os.path.exists(answers):
+                errors.append("the examinee's Exam.txt went with it")
+            case("a silent uninstall removes the program and its shortcut", errors)
+        finally:
+            subprocess.run([WINESERVER, "-k"], env=wine.env, capture_output=True)
+            subprocess.run([WINESERVER, "-w"], env=wine.env, capture_output=True)
+            server.kill()
+            server.wait()
+    return summary(passed, failed)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
