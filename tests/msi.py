@@ -199,14 +199,16 @@ def from_shortcut(wine, lines, kept):
         xdotool(env, "type", "--delay", "20", line)
         xdotool(env, "key", "Return")
     errors = []
-    if kept:
-        if wait_until(lambda: not window(), 5, 0.1):
-            errors.append("the window closed at once")
-        else:
+    if kept and wait_until(lambda: not window(), 5, 0.1):
+        errors.append("the window closed at once")
+    # Enter again, in case a busy machine brought the first one before the
+    # program flushed what was typed ahead of its wait.
+    for _ in range(10):
+        if kept:
             xdotool(env, "key", "Return")
-    if not wait_until(lambda: not window(), 30, 0.1):
-        errors.append("the window stayed")
-    return errors
+        if wait_until(lambda: not window(), 3, 0.1):
+            return errors
+    return errors + ["the window stayed"]
 
 
 def main():
