@@ -12,13 +12,14 @@ if(NOT CPACK_EXAM_PYTHON3)
   message(FATAL_ERROR "python3 not found: it fixes the Windows Installer package's "
     "summary (Debian: python3, python3-olefile)")
 endif()
-foreach(f exam.exe README.txt LICENSE.txt)
+set(files exam.exe README.txt LICENSE.txt)
+foreach(f IN LISTS files)
   if(NOT EXISTS "${staged}/${f}")
     message(FATAL_ERROR "${staged}/${f}: not staged for the Windows Installer package")
   endif()
 endforeach()
 # The cabinet keeps each file's time, in local time.
-execute_process(COMMAND touch -d "@${epoch}" exam.exe README.txt LICENSE.txt
+execute_process(COMMAND touch -d "@${epoch}" ${files}
   WORKING_DIRECTORY "${staged}" RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "${staged}: touch could not set the files' times")
@@ -30,6 +31,7 @@ if(failed)
   message(FATAL_ERROR "${msi}: wixl failed: ${why}")
 endif()
 execute_process(COMMAND "${CPACK_EXAM_PYTHON3}" "${CPACK_EXAM_MSI_SUMMARY}" "${msi}" "${epoch}"
+    "${CPACK_EXAM_MSI_UPGRADE_CODE}"
   RESULT_VARIABLE failed ERROR_VARIABLE why)
 if(failed)
   message(FATAL_ERROR "${msi}: ${why}")

@@ -2,7 +2,8 @@
 its times (created, last saved) SOURCE_DATE_EPOCH's, and a package code
 derived from everything else in it, where wixl writes the clock's time and
 a random code. The stream keeps its size, so it is rewritten in place.
-Usage: msi_summary.py PACKAGE.msi EPOCH"""
+The codes are derived in the namespace of the product's upgrade code.
+Usage: msi_summary.py PACKAGE.msi EPOCH UPGRADE_CODE"""
 
 import hashlib
 import struct
@@ -18,8 +19,6 @@ except ImportError:
 STREAM = "\x05SummaryInformation"
 REVISION, CREATED, SAVED = 9, 12, 13  # the package code is the revision number
 VT_LPSTR, VT_FILETIME = 0x1E, 0x40
-# The product's upgrade code: the package codes' own namespace.
-NAMESPACE = uuid.UUID("A45F3E51-7616-461C-A9CF-004948AA7F25")
 
 
 def properties(data):
@@ -50,16 +49,18 @@ def rewritten(data, epoch, code):
     return bytes(data)
 
 
-def main():
-    path, epoch = sys.argv[1], int(sys.argv[2])
+def stamp(path, epoch, code):
     with olefile.OleFileIO(path, write_mode=True) as ole:
-        data = ole.openstream(STREAM).read()
-        ole.write_stream(STREAM, rewritten(data, epoch, uuid.UUID(int=0)))
+        ole.write_stream(STREAM, rewritten(ole.openstream(STREAM).read(), epoch, code))
+
+
+def main():
+    path, epoch, namespace = sys.argv[1], int(sys.argv[2]), uuid.UUID(sys.argv[3])
+    # The code is a digest of the package with no code in it.
+    stamp(path, epoch, uuid.UUID(int=0))
     with open(path, "rb") as f:
         digest = hashlib.sha256(f.read()).hexdigest()
-    with olefile.OleFileIO(path, write_mode=True) as ole:
-        data = ole.openstream(STREAM).read()
-        ole.write_stream(STREAM, rewritten(data, epoch, uuid.uuid5(NAMESPACE, digest)))
+    stamp(path, epoch, uuid.uuid5(namespace, digest))
 
 
 if __name__ == "__main__":

@@ -13,14 +13,9 @@ import shutil
 import subprocess
 import sys
 
-from harness import (WINE, answer_file, dies_with_test, environment, report, scratch, summary,
-                     wait_until, windows_path)
-from xterm_screen import start_display
-
-
-def xdotool(env, *args):
-    return subprocess.run(["xdotool", *args], capture_output=True, text=True, env=env,
-                          timeout=30).stdout.split()
+from harness import (WINE, answer_file, dies_with_test, environment, report, scratch, stop_wine,
+                     summary, wait_until, windows_path)
+from xterm_screen import start_display, type_lines, xdotool
 
 
 def status_of(d):
@@ -47,10 +42,7 @@ def run(exe, parent, display, lines, kept):
             if not wait_until(lambda: windows.extend(xdotool(env, "search", "--name", r"exam\.exe$"))
                         or windows, 60, 0.1):
                 return ["no console window"], None, None
-            xdotool(env, "windowfocus", "--sync", windows[0])
-            for line in lines:
-                xdotool(env, "type", "--delay", "20", line)
-                xdotool(env, "key", "Return")
+            type_lines(env, windows[0], lines)
             if kept:
                 if wait_until(lambda: status_of(d) is not None, 8, 0.1):
                     errors.append(f"window closed at once, status {status_of(d)}")
@@ -71,9 +63,6 @@ def run(exe, parent, display, lines, kept):
     return errors, status, got
 
 
-WINESERVER = "/usr/lib/wine/wineserver64"
-
-
 def main():
     exe, parent = (os.path.abspath(a) for a in sys.argv[1:3])
     for tool in ("Xvfb", "xdotool", "import"):
@@ -82,8 +71,7 @@ def main():
             return 1
     server, display = start_display()
     failed = 0
-    subprocess.run([WINESERVER, "-k"], capture_output=True)
-    subprocess.run([WINESERVER, "-w"], capture_output=True)
+    stop_wine()
     try:
         cases = [
             # name, lines typed, kept?, status, Exam.txt
@@ -99,8 +87,7 @@ def main():
                 errors.append(f"Exam.txt {got!r}, expected {answers!r}")
             failed += not report(name, errors)
     finally:
-        subprocess.run([WINESERVER, "-k"], capture_output=True)
-        subprocess.run([WINESERVER, "-w"], capture_output=True)
+        stop_wine()
         server.kill()
         server.wait()
         # Wine as the other tests found it: warm, with no display.

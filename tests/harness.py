@@ -128,6 +128,15 @@ def answer_lines(*answers):
 WINE = os.environ.get("EXAM_WINE", "/usr/lib/wine/wine")
 
 
+WINESERVER = "/usr/lib/wine/wineserver64"
+
+
+def stop_wine(env=None):
+    """Stops the Wine server of env's prefix, and waits until it has gone."""
+    for flag in ("-k", "-w"):
+        subprocess.run([WINESERVER, flag], env=env, capture_output=True)
+
+
 # Wine's command interpreter, and a Unix path as Wine's programs see it.
 WINE_CMD = r"C:\windows\system32\cmd.exe"
 

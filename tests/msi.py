@@ -15,30 +15,39 @@ import subprocess
 import sys
 import uuid
 
-from harness import (WINE, answer_lines, dies_with_test, environment, report, scratch, summary,
-                     wait_until)
-from xterm_screen import start_display
+from harness import (WINE, WINESERVER, answer_lines, dies_with_test, environment, report,
+                     scratch, stop_wine, summary, wait_until)
+from xterm_screen import start_display, type_lines, xdotool
 
 UPGRADE_CODE = "{A45F3E51-7616-461C-A9CF-004948AA7F25}"
 SHORTCUT_ARGUMENTS = '/d /c start "exam" /d "%HOMEDRIVE%%HOMEPATH%" "[INSTALLDIR]exam.exe"'
 DOWNGRADE = "A newer version of exam is already installed: remove it first to install this one."
 FILES = ["LICENSE.txt", "README.txt", "exam.exe"]
 UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
-WINESERVER = "/usr/lib/wine/wineserver64"
+
+
+def exported(msi, name):
+    """A table as msiinfo exports it, line by line, field by field: the
+    column names, their types, the table's name and keys, then the rows."""
+    text = subprocess.run(["msiinfo", "export", msi, name], capture_output=True, text=True,
+                          check=True).stdout
+    return [line.rstrip("\r").split("\t") for line in text.splitlines()]
 
 
 def table(msi, name):
     """A table's rows as dictionaries of its columns."""
-    text = subprocess.run(["msiinfo", "export", msi, name], capture_output=True, text=True,
-                          check=True).stdout
-    lines = [line.rstrip("\r").split("\t") for line in text.splitlines()]
+    lines = exported(msi, name)
     return [dict(zip(lines[0], row)) for row in lines[3:]]
+
+
+def properties(msi):
+    return {r["Property"]: r["Value"] for r in table(msi, "Property")}
 
 
 def tables(msi, version):
     """What is wrong with the package's tables."""
     errors = []
-    props = {r["Property"]: r["Value"] for r in table(msi, "Property")}
+    props = properties(msi)
     for name, want in [("ProductVersion", version), ("ALLUSERS", "1"),
                        ("UpgradeCode", UPGRADE_CODE), ("ProductName", "exam"),
                        ("Manufacturer", "the exam project")]:
@@ -67,15 +76,12 @@ def older(msi, path, version):
     writes them for that version."""
     shutil.copy(msi, path)
     code = "{%s}" % str(uuid.uuid5(uuid.NAMESPACE_OID, "exam " + version)).upper()
-    props = {r["Property"]: r["Value"] for r in table(msi, "Property")}
+    props = properties(msi)
+    new = {props["ProductCode"]: code, props["ProductVersion"]: version}
     with scratch() as d:
         for name in ("Property", "Upgrade"):
-            text = subprocess.run(["msiinfo", "export", msi, name], capture_output=True,
-                                  text=True, check=True).stdout
-            text = text.replace(props["ProductCode"], code)
-            rows = [line.rstrip("\r").split("\t") for line in text.splitlines()]
-            for row in rows[3:]:
-                row[:] = [version if f == props["ProductVersion"] else f for f in row]
+            rows = exported(msi, name)
+            rows[3:] = [[new.get(f, f) for f in row] for row in rows[3:]]
             with open(os.path.join(d, name + ".idt"), "w", newline="") as f:
                 f.write("".join("\t".join(row) + "\r\n" for row in rows))
         subprocess.run(["msibuild", path, "-i", os.path.join(d, "Property.idt"),
@@ -91,6 +97,7 @@ class Wine:
         self.env = dict(environment(), WINEPREFIX=prefix, DISPLAY=display,
                         WINEDLLOVERRIDES="winemenubuilder.exe=d")
         self.prefix, self.log = prefix, log
+        self.home = None  # the examinee's home folder, once the prefix is made
 
     def run(self, *args, timeout=120, loader=WINE, env=()):
         with open(self.log, "ab") as out:
@@ -109,6 +116,8 @@ class Wine:
         if status != 0 or not os.path.exists(
                 os.path.join(self.prefix, "drive_c/windows/syswow64/kernel32.dll")):
             return f"wineboot -i: status {status}, no 32-bit system"
+        _, text = self.run("cmd", "/c", "echo %HOMEDRIVE%%HOMEPATH%")
+        self.home = text.strip()
         return None
 
     def unix(self, path):
@@ -133,15 +142,11 @@ class Wine:
         """The shortcut's file: Windows puts a per-machine one in the common
         Start menu, Wine in the installing user's."""
         for where in (r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs",
-                      self.home() + r"\AppData\Roaming\Microsoft\Windows\Start Menu\Programs"):
+                      self.home + r"\AppData\Roaming\Microsoft\Windows\Start Menu\Programs"):
             path = os.path.join(self.unix(where), "exam.lnk")
             if os.path.exists(path):
                 return path
         return None
-
-    def home(self):
-        _, text = self.run("cmd", "/c", "echo %HOMEDRIVE%%HOMEPATH%")
-        return text.strip()
 
 
 def installed(wine, msi, version):
@@ -172,17 +177,11 @@ def installed(wine, msi, version):
 
 
 def logged(path):
-    """msiexec's log as text: UTF-16 where it starts with a byte order mark."""
+    """msiexec's log as text, or nothing where it wrote none."""
     try:
-        data = open(path, "rb").read()
+        return open(path, encoding="latin-1").read()
     except FileNotFoundError:
         return ""
-    return data.decode("utf-16" if data[:2] == b"\xff\xfe" else "latin-1", errors="replace")
-
-
-def xdotool(env, *args):
-    return subprocess.run(["xdotool", *args], capture_output=True, text=True, env=env,
-                          timeout=30).stdout.split()
 
 
 def from_shortcut(wine, lines, kept):
@@ -194,10 +193,7 @@ def from_shortcut(wine, lines, kept):
     found = []
     if status != 0 or not wait_until(lambda: found.extend(window()) or found, 60, 0.1):
         return [f"no window from the shortcut (start: status {status})"]
-    xdotool(env, "windowfocus", "--sync", found[0])
-    for line in lines:
-        xdotool(env, "type", "--delay", "20", line)
-        xdotool(env, "key", "Return")
+    type_lines(env, found[0], lines)
     errors = []
     if kept and wait_until(lambda: not window(), 5, 0.1):
         errors.append("the window closed at once")
@@ -244,7 +240,7 @@ def main():
                         errors or installed(wine, msi, version)):
                 return summary(passed, failed)
 
-            home = wine.unix(wine.home())
+            home = wine.unix(wine.home)
             answers = os.path.join(home, "Exam.txt")
             errors = from_shortcut(wine, ["y", "7"], kept=True)
             if not os.path.exists(answers) or open(answers, "rb").read():
@@ -261,25 +257,25 @@ def main():
             errors = ["an older version installed over a newer"] if status == 0 else []
             # Wine's log does not show the condition's message (the tables
             # hold it), but names what it found.
-            code = {r["Property"]: r["Value"] for r in table(msi, "Property")}["ProductCode"]
+            code = properties(msi)["ProductCode"]
             if f"WIX_DOWNGRADE_DETECTED = {code}" not in logged(log):
                 errors.append("the log does not name the newer version as the reason")
             case("an older version is refused", errors or installed(wine, msi, version))
 
             status, _ = wine.run("msiexec", "/x", msi, "/qn")
             errors = [] if status == 0 else [f"msiexec /x: status {status}"]
-            if wine.products():
-                errors.append(f"still installed: {wine.products()}")
+            products, shortcut = wine.products(), wine.shortcut()
+            if products:
+                errors.append(f"still installed: {products}")
             if os.path.exists(wine.unix(r"C:\Program Files (x86)\exam\exam.exe")):
                 errors.append("exam.exe stays")
-            if wine.shortcut():
-                errors.append(f"{wine.shortcut()} stays")
+            if shortcut:
+                errors.append(f"{shortcut} stays")
             if not os.path.exists(answers):
                 errors.append("the examinee's Exam.txt went with it")
             case("a silent uninstall removes the program and its shortcut", errors)
         finally:
-            subprocess.run([WINESERVER, "-k"], env=wine.env, capture_output=True)
-            subprocess.run([WINESERVER, "-w"], env=wine.env, capture_output=True)
+            stop_wine(wine.env)
             server.kill()
             server.wait()
     return summary(passed, failed)

@@ -42,6 +42,20 @@ def start_display():
     return p, ":" + number
 
 
+def xdotool(env, *args):
+    """xdotool's output, word by word: the windows a search found."""
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True, env=env,
+                          timeout=30).stdout.split()
+
+
+def type_lines(env, window, lines):
+    """Types each line, then Enter, into window."""
+    xdotool(env, "windowfocus", "--sync", window)
+    for line in lines:
+        xdotool(env, "type", "--delay", "20", line)
+        xdotool(env, "key", "Return")
+
+
 def window_of(pid, env, timeout=60):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
