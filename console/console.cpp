@@ -93,9 +93,14 @@ static std::size_t break_at(const char *text, std::size_t room)
 	return cut;
 }
 
+std::size_t con_screen_width()
+{
+	return (std::size_t)sys_columns(&con_out);
+}
+
 int con_put_wrapped(const char *text)
 {
-	auto width = (std::size_t)sys_columns(&con_out);
+	std::size_t width = con_screen_width();
 	if (width == 0 || columns(text) <= width)
 		return con_put_line(text);
 	std::size_t hang = marks(text);

@@ -3,6 +3,7 @@
 #ifndef CONSOLE_CONSOLE_H
 #define CONSOLE_CONSOLE_H
 
+#include <cstddef>
 #include <cstdint>
 
 struct stream;
@@ -20,6 +21,9 @@ int con_put_line(const char *text);
 // narrow for it, broken at blanks, each further piece indented to stand
 // under the first word after the line's marks.
 int con_put_wrapped(const char *text);
+// The columns of the screen in which a line and its line end fit, as it
+// is now; 0 for a file, a pipe or a width not known.
+std::size_t con_screen_width();
 // Writes text without a line end.
 void con_put_text(const char *text);
 // Writes "exam: what: why" and a line end to standard error.

@@ -1,11 +1,41 @@
+#include <cstring>
+
 #include "console/console.h"
 #include "quiz.h"
 #include "texts.h"
 
+// The banner in a box as wide as the screen allows. Each line keeps its
+// left edge, as much of its middle as fits, and its right edge: box
+// characters are two bytes and two columns, so an even width cuts a rule
+// between two of them, and a text loses only the blanks after it.
+static void show_banner(std::size_t width)
+{
+	std::size_t box =
+	    width == 0 || width >= BANNER_WIDTH ? BANNER_WIDTH : width & ~(std::size_t)1;
+	if (box >= BANNER_NARROWEST) {
+		for (const banner_line &l : banner) {
+			banner_line fitted{};
+			std::memcpy(fitted.text, l.text, box - 2);
+			std::memcpy(fitted.text + box - 2, l.text + BANNER_WIDTH - 2, 2);
+			con_put_line(fitted.text);
+		}
+		return;
+	}
+	// Narrower than any box that holds them: the texts alone, broken at
+	// blanks as the questions are, rather than a box the screen shatters.
+	for (std::size_t i = 1; i + 1 < BANNER_LINES; i++) {
+		banner_line text{};
+		std::size_t len = BANNER_INNER;
+		while (len > 0 && banner[i].text[2 + len - 1] == ' ')
+			len--;
+		std::memcpy(text.text, banner[i].text + 2, len);
+		con_put_wrapped(text.text);
+	}
+}
+
 void show_intro()
 {
-	for (const banner_line &l : banner)
-		con_put_line(l.text);
+	show_banner(con_screen_width());
 	con_put_text(start_prompt);
 
 	// Only the first byte counts; the rest of the line stays for question 1.

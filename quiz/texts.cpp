@@ -29,7 +29,7 @@ constexpr banner_line rule(const char (&left)[3], const char (&right)[3]) noexce
 template <std::size_t N>
 constexpr banner_line boxed(const char (&inner)[N]) noexcept
 {
-	static_assert(N - 1 <= BANNER_INNER, "banner text too wide");
+	static_assert(N - 1 <= BANNER_NARROWEST - 4, "banner text too wide");
 	banner_line l{};
 	char *p = l.text;
 	append(p, BOX_V);

@@ -10,6 +10,8 @@
 constexpr std::size_t BANNER_LINES = 9;
 constexpr std::size_t BANNER_WIDTH = 78;
 constexpr std::size_t BANNER_INNER = 74;
+// The narrowest box that holds every text of the banner between its edges.
+constexpr std::size_t BANNER_NARROWEST = 46;
 
 struct banner_line {
 	char text[BANNER_WIDTH + 1];

@@ -11,21 +11,49 @@ import time
 BOX_H, BOX_V = "─", "│"
 
 
-def boxed(text):
-    return BOX_V + text.ljust(74) + BOX_V
-
-
-BANNER = [
-    "┌" + BOX_H * 37 + "┐",
-    boxed("Programming Exam / C Laguege"),
-    boxed("Written by the exam project"),
-    boxed("Revised by the exam project, 2026-12-16"),
-    boxed(""),
-    boxed('//scanf_s("%d", ex[0]); // Not used VC2010'),
-    boxed("https://en.cppreference.com/w/c/io/fscanf"),
-    boxed(""),
-    "└" + BOX_H * 37 + "┘",
+BANNER_TEXTS = [
+    "Programming Exam / C Laguege",
+    "Written by the exam project",
+    "Revised by the exam project, 2026-12-16",
+    "",
+    '//scanf_s("%d", ex[0]); // Not used VC2010',
+    "https://en.cppreference.com/w/c/io/fscanf",
+    "",
 ]
+
+
+def box(inner):
+    """The banner in a box with inner columns between its edges."""
+    return (["┌" + BOX_H * (inner // 2) + "┐"]
+            + [BOX_V + text.ljust(inner) + BOX_V for text in BANNER_TEXTS]
+            + ["└" + BOX_H * (inner // 2) + "┘"])
+
+
+BANNER = box(74)
+# The banner on a terminal narrower than it: a box as wide as the terminal
+# allows in whole box characters, or, narrower than the widest text and its
+# edges, the texts alone, broken at a blank as a question is.
+NARROW_BANNER = {
+    77: box(72),
+    60: box(56),
+    50: box(46),
+    46: box(42),
+    45: ["Programming Exam / C Laguege",
+         "Written by the exam project",
+         "Revised by the exam project, 2026-12-16",
+         "",
+         '//scanf_s("%d", ex[0]); // Not used VC2010',
+         "https://en.cppreference.com/w/c/io/fscanf",
+         ""],
+    40: ["Programming Exam / C Laguege",
+         "Written by the exam project",
+         "Revised by the exam project, 2026-12-16",
+         "",
+         '//scanf_s("%d", ex[0]); // Not used',
+         "VC2010",
+         "https://en.cppreference.com/w/c/io/fscanf",
+         ""],
+}
 START_PROMPT = "Are You Ready?(Y/N) : "
 CLOSING_WORD = "종료!"
 QUESTIONS = [
@@ -88,8 +116,11 @@ def filled(text):
     return out
 
 
-def intro():
-    return "".join(line + "\n" for line in BANNER) + START_PROMPT
+def intro(columns=None):
+    """The opening screen as written; on a terminal of that many columns,
+    as it fits there."""
+    rows = NARROW_BANNER.get(columns, BANNER)
+    return "".join(row + "\n" for row in rows) + START_PROMPT
 
 
 def question(n, columns=None):

@@ -9,7 +9,7 @@ import sys
 import time
 import unicodedata
 
-from harness import (ANSWER_PROMPT, BANNER, CLOSING_WORD, NARROW, OUT_OF_RANGE, QUESTIONS,
+from harness import (ANSWER_PROMPT, BANNER, BANNER_TEXTS, CLOSING_WORD, NARROW, OUT_OF_RANGE, QUESTIONS,
                      START_PROMPT, WINE, WINE_CMD, answer_file, answer_lines, command, filled,
                      scratch, windows_path)
 
@@ -280,6 +280,30 @@ def eighty_columns(d):
     expect(answer_file(d) == answer_lines(1, 2, 3), f"Exam.txt {answer_file(d)!r}")
 
 
+def narrow_box(room):
+    """A pane narrower than the banner, with room columns for a line: a
+    closed box as wide as whole box characters allow, each text after its
+    left edge, the prompt under it."""
+    box = room - room % 2
+
+    def body(d):
+        if not wait_for("the start prompt", lambda: at_prompt(START_PROMPT)):
+            return
+        lines = screen()
+        for i, line in enumerate(lines[:9]):
+            edge = "┌└"[i // 8] + "┐┘"[i // 8] if i in (0, 8) else "││"
+            row = line.rstrip()
+            expect(row[:1] == edge[0] and row[-1:] == edge[1] and columns(row) == box - 1,
+                   f"row {i + 1} is no part of a closed box {box} columns wide: {line!r}")
+            if 0 < i < 8:
+                expect(row[2:-1].rstrip() == BANNER_TEXTS[i - 1].rstrip(), f"row {i + 1}: {line!r}")
+        expect(lines[9] == START_PROMPT.rstrip(), f"prompt row {lines[9]!r}")
+        keys("n", "Enter")
+        wait_for("the closing word", lambda: row_of(CLOSING_WORD) == 10)
+        wait_for("the end", lambda: ended_with() == 0)
+    return body
+
+
 def text_left_on_the_line(d):
     # The question of how wide a box character is drawn erases only what
     # it wrote: what stood before the cursor stays, and the banner follows
@@ -316,6 +340,10 @@ def main():
     session(command(exe), "out of range", out_of_range)
     session(command(exe), "decline", decline)
     session(command(exe), "80 columns", eighty_columns, width=80)
+    # A Windows console is given one column less.
+    for width in (60, 50):
+        room = width - exe.endswith(".exe")
+        session(command(exe), f"{width} columns", narrow_box(room), width=width)
     # Wine's console on a terminal takes neither Ctrl+D nor Ctrl+Z as the
     # end of input, and is not meant for the C locale.
     if exe.endswith(".exe"):

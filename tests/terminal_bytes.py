@@ -77,12 +77,12 @@ def run_on_pty(argv, cwd, env, data, timeout=30, columns=0):
     return out, p.wait(timeout=timeout)
 
 
-def start_on_terminal(argv, cwd, env, stdin=None):
+def start_on_terminal(argv, cwd, env, stdin=None, columns=0):
     """Starts argv with a new terminal as its controlling terminal, output
     processing and echo off, its input from that terminal or, with
     stdin, from a pipe; process.started is the moment just before it
     started. (process, master, slave, the slave's modes)."""
-    master, slave, attrs = quiet_pty()
+    master, slave, attrs = quiet_pty(columns)
 
     def controlling():
         os.setsid()
@@ -95,12 +95,12 @@ def start_on_terminal(argv, cwd, env, stdin=None):
     return p, master, slave, attrs
 
 
-def run_as_terminal(argv, cwd, env, play, timeout=30, stdin=None):
+def run_as_terminal(argv, cwd, env, play, timeout=30, stdin=None, columns=0):
     """Runs argv on a terminal as start_on_terminal does; play(master,
     attrs, process) is the terminal's side. With stdin, the input comes
     from a pipe that holds it instead. Returns what play returned and the
     exit status."""
-    p, master, slave, attrs = start_on_terminal(argv, cwd, env, stdin)
+    p, master, slave, attrs = start_on_terminal(argv, cwd, env, stdin, columns)
     if stdin is not None:
         p.stdin.write(stdin)
         p.stdin.close()
@@ -163,8 +163,8 @@ def expected(clear, shown, narrow=None, columns=None, questions=3, refused=False
         text = filled(text) if narrow else text
         return text.replace("\n", "\r\n").encode("utf-8") if shown else held(text)
     if declined:
-        return encode(intro() + CLOSING_WORD + "\n")
-    return (encode(intro()) + clear
+        return encode(intro(columns) + CLOSING_WORD + "\n")
+    return (encode(intro(columns)) + clear
             + b"".join(clear + encode(question(n, columns)) for n in range(questions))
             + (encode(OUT_OF_RANGE + "\n") if refused else b""))
 
@@ -328,8 +328,8 @@ def modes_restored_at_a_signal(exe, locales):
 
 def width_cases(exe, locales, xterm):
     """A terminal of 80, 60 and 40 columns breaks each question line that
-    is wider at a blank; one of 120, or of no size, is written the lines
-    whole, as is the banner everywhere. In UTF-8 and as held."""
+    is wider at a blank, and the banner fits the last two; one of 120, or
+    of no size, is written the lines whole. In UTF-8 and as held."""
     failed = 0
     cases = [(columns, locale) for columns in (80, 60, 40, 120, 0)
              for locale in ("C.UTF-8", "ko_KR.EUC-KR")]
@@ -343,6 +343,44 @@ def width_cases(exe, locales, xterm):
                 errors.append(f"wrote\n  got  {out!r}\n  want {want!r}")
             errors += completed(status, d)
         failed += not report(f"{columns} columns, {locale}", errors)
+    return len(cases) - failed, failed
+
+
+def banner_cases(exe, locales):
+    """The opening screen on a terminal that tells how wide it draws a box
+    character, at widths about the box's own: from 78 columns up the box
+    as it is, below that a box as wide as whole box characters allow, and
+    below the widest text and its edges the texts alone. One column wide
+    in UTF-8 and EUC-KR (the fillers), two in both (as held in EUC-KR)."""
+    sc, u7 = terminfo_bytes("xterm-256color", "sc"), terminfo_bytes("xterm-256color", "u7")
+    erase = terminfo_bytes("xterm-256color", "rc") + terminfo_bytes("xterm-256color", "el")
+    cases = [(columns, locale, drawn) for columns in (80, 78, 77, 60, 50, 46, 45, 40)
+             for locale in ("C.UTF-8", "ko_KR.EUC-KR") for drawn in (1, 2)]
+    failed = 0
+    for columns, locale, drawn in cases:
+        utf8 = locale == "C.UTF-8"
+        probe = sc + u7 + "─".encode("utf-8" if utf8 else "cp949") + u7
+        text = intro(columns)
+        text = filled(text) if drawn == 1 else text
+        want = probe + erase + (text.replace("\n", "\r\n").encode("utf-8") if utf8
+                                else held(text))
+
+        def play(master, attrs, p):
+            if read_until(master, probe) is None:
+                return b"", ["never asked"]
+            os.write(master, b"\033[12;5R\033[12;%dR" % (5 + drawn))
+            out = read_until(master, START_PROMPT.encode()) or b""
+            p.send_signal(signal.SIGTERM)
+            return probe + out, []
+
+        with scratch() as d:
+            env = dict(korean_env(locale, locales), TERM="xterm-256color")
+            (out, errors), status = run_as_terminal([exe], d, env, play, columns=columns)
+            if out != want:
+                errors.append(f"wrote\n  got  {out!r}\n  want {want!r}")
+            errors += ended(status, d, -signal.SIGTERM, None)
+        failed += not report(f"opening screen, {columns} columns, {locale}, "
+                             f"box characters {drawn} wide", errors)
     return len(cases) - failed, failed
 
 
@@ -416,6 +454,8 @@ def run_cases(exe, entries):
         at_signal = modes_restored_at_a_signal(exe, locales)
         widths = width_cases(exe, locales, xterm)
         more_passed, more_failed = more_passed + widths[0], more_failed + widths[1]
+        banners = banner_cases(exe, locales)
+        more_passed, more_failed = more_passed + banners[0], more_failed + banners[1]
     return summary(passed + more_passed + at_signal, failed + more_failed + (not at_signal))
 
 
