@@ -82,12 +82,14 @@ static std::size_t marks(const char *text)
 	return hang;
 }
 
-// The last blank in text that leaves at most room columns before it, or
-// 0 when there is none past the start.
+// The last blank in text that leaves at most room columns before it; where
+// the first word is wider than that, the blank after it, so that the word
+// goes out whole and the rest is broken again. 0 when there is none past
+// the start.
 static std::size_t break_at(const char *text, std::size_t room)
 {
 	std::size_t cut = 0;
-	for (std::size_t i = 1; i <= room && text[i] != '\0'; i++)
+	for (std::size_t i = 1; text[i] != '\0' && (i <= room || cut == 0); i++)
 		if (text[i] == ' ')
 			cut = i;
 	return cut;
@@ -112,7 +114,7 @@ int con_put_wrapped(const char *text)
 		for (std::size_t i = 0; i < indent; i++)
 			r |= put(&con_out, " ");
 		// What fits goes out whole, and so does a word wider than the
-		// room: the screen wraps that one itself.
+		// room, on a row of its own: the screen wraps that one itself.
 		std::size_t room = width - indent;
 		std::size_t cut = columns(text) > room ? break_at(text, room) : 0;
 		if (cut == 0)

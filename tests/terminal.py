@@ -347,6 +347,9 @@ def main():
     # Wine's console on a terminal takes neither Ctrl+D nor Ctrl+Z as the
     # end of input, and is not meant for the C locale.
     if exe.endswith(".exe"):
+        # Question 2 is 81 columns: on a console of 81 it breaks as at 80,
+        # since the console's last column is not written.
+        session(command(exe), "81 columns", eighty_columns, width=81)
         session([WINE, WINE_CMD, "/c", f"chcp 949 >nul && {windows_path(exe)}"],
                 "code page 949", korean_on_code_page_949)
     else:

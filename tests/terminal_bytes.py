@@ -14,7 +14,8 @@ import termios
 import time
 
 from harness import (CLOSING_WORD, OUT_OF_RANGE, START_PROMPT, answer_file, answer_lines,
-                     completed, filled, held, intro, question, report, scratch, summary)
+                     completed, filled, held, intro, piped_output, question, report, scratch,
+                     summary)
 
 # Home, erase the screen, erase the scrollback: for a terminal not described.
 ANSI_CLEAR = b"\033[H\033[2J\033[3J"
@@ -221,6 +222,8 @@ def box_width_cases(exe, locales, xterm):
         # bytes are input like any other, so the reply is not Y.
         ("an answer without its row", "C.UTF-8", b"", b"\033[;1R\033[;2R", b"y\n", True, True,
          (0, None, {"declined": True})),
+        ("an answer without its column", "C.UTF-8", b"", b"\033[12;R\033[12;R", b"y\n", True,
+         True, (0, None, {"declined": True})),
     ]
     failed = 0
     for name, locale, ahead, columns, typed, shown, narrow, (status, answers, how) in cases:
@@ -327,11 +330,12 @@ def modes_restored_at_a_signal(exe, locales):
 
 
 def width_cases(exe, locales, xterm):
-    """A terminal of 80, 60 and 40 columns breaks each question line that
-    is wider at a blank, and the banner fits the last two; one of 120, or
-    of no size, is written the lines whole. In UTF-8 and as held."""
+    """A terminal narrower than a question line breaks it at a blank, rows
+    that fill it exactly included, and the banner fits those narrower than
+    it; one of 120, or of no size, is written the lines whole. In UTF-8
+    and as held."""
     failed = 0
-    cases = [(columns, locale) for columns in (80, 60, 40, 120, 0)
+    cases = [(columns, locale) for columns in (80, 77, 71, 60, 43, 40, 14, 120, 0)
              for locale in ("C.UTF-8", "ko_KR.EUC-KR")]
     for columns, locale in cases:
         errors = []
@@ -344,6 +348,33 @@ def width_cases(exe, locales, xterm):
             errors += completed(status, d)
         failed += not report(f"{columns} columns, {locale}", errors)
     return len(cases) - failed, failed
+
+
+def output_to_a_file(exe, locales):
+    """exam > out.txt typed in a 40-column terminal: the width is that of
+    standard output, which has none, so the file gets every line whole,
+    as a pipe does, and nothing of the terminal."""
+    master, slave, _ = quiet_pty(40)
+    errors = []
+    with scratch() as d:
+        env = dict(korean_env("C.UTF-8", locales), TERM="xterm-256color")
+        with open(os.path.join(d, "out.txt"), "wb") as out:
+            p = subprocess.Popen([exe], stdin=slave, stdout=out, stderr=slave, cwd=d, env=env,
+                                 start_new_session=True)
+        os.close(slave)
+        os.write(master, b"y\n1\n2\n3\n")
+        try:
+            status = p.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            status = "still waiting"
+        os.close(master)
+        with open(os.path.join(d, "out.txt"), "rb") as f:
+            got = f.read()
+        if got != piped_output(3):
+            errors.append(f"out.txt\n  got  {got!r}\n  want {piped_output(3)!r}")
+        errors += completed(status, d)
+    return report("output to a file, input from a 40-column terminal", errors)
 
 
 def banner_cases(exe, locales):
@@ -456,6 +487,8 @@ def run_cases(exe, entries):
         more_passed, more_failed = more_passed + widths[0], more_failed + widths[1]
         banners = banner_cases(exe, locales)
         more_passed, more_failed = more_passed + banners[0], more_failed + banners[1]
+        to_file = output_to_a_file(exe, locales)
+        more_passed, more_failed = more_passed + to_file, more_failed + (not to_file)
     return summary(passed + more_passed + at_signal, failed + more_failed + (not at_signal))
 
 
