@@ -1,19 +1,19 @@
 """The Windows Installer package as shipped. Its tables, read back with
 msiinfo: the version, per machine, the fixed upgrade code, the shortcut.
 Then, under Wine with a display (Xvfb), in a Wine prefix made for it: an
-older version installed silently is replaced by this one, which leaves one
-copy, this one's files; the Start-menu shortcut opens the program in a
+older version, built for real, installed silently is replaced by this one,
+which leaves one copy, this one's files, and a repair keeps it registered; the Start-menu shortcut opens the program in a
 console window of its own in the examinee's home folder, where a refusal
 keeps the window until Enter and a complete run leaves Exam.txt; an older
 version is then refused; a silent uninstall removes the program and the
 shortcut and leaves the answers.
-Usage: msi.py PACKAGE.msi VERSION"""
+Usage: msi.py PACKAGE.msi VERSION SOURCE_TREE (the older version is built
+from a copy of the tree's tracked files)"""
 
 import os
 import shutil
 import subprocess
 import sys
-import uuid
 
 from harness import (WINE, WINESERVER, answer_lines, dies_with_test, environment, report,
                      scratch, stop_wine, summary, wait_until)
@@ -62,6 +62,9 @@ def tables(msi, version):
             "Target": "[SystemFolder]cmd.exe", "Arguments": SHORTCUT_ARGUMENTS}
     if len(shortcuts) != 1 or any(shortcuts[0].get(k) != v for k, v in want.items()):
         errors.append(f"shortcuts {shortcuts}, expected one with {want}")
+    # Apps & features offers to remove it, or to repair it, not to modify it.
+    if props.get("ARPNOMODIFY") != "1":
+        errors.append(f"ARPNOMODIFY is {props.get('ARPNOMODIFY')!r}, expected '1'")
     if [r["Description"] for r in table(msi, "LaunchCondition")] != [DOWNGRADE]:
         errors.append("the downgrade is not refused with its message")
     info = subprocess.run(["msiinfo", "suminfo", msi], capture_output=True, text=True).stdout
@@ -70,24 +73,32 @@ def tables(msi, version):
     return errors
 
 
-def older(msi, path, version):
-    """A copy of the package that says it is the given older version: its
-    version, product code and package code, and its upgrade rows, as wixl
-    writes them for that version."""
-    shutil.copy(msi, path)
-    code = "{%s}" % str(uuid.uuid5(uuid.NAMESPACE_OID, "exam " + version)).upper()
-    props = properties(msi)
-    new = {props["ProductCode"]: code, props["ProductVersion"]: version}
-    with scratch() as d:
-        for name in ("Property", "Upgrade"):
-            rows = exported(msi, name)
-            rows[3:] = [[new.get(f, f) for f in row] for row in rows[3:]]
-            with open(os.path.join(d, name + ".idt"), "w", newline="") as f:
-                f.write("".join("\t".join(row) + "\r\n" for row in rows))
-        subprocess.run(["msibuild", path, "-i", os.path.join(d, "Property.idt"),
-                        "-i", os.path.join(d, "Upgrade.idt")], check=True, capture_output=True)
-    subprocess.run(["msibuild", path, "-s", f"exam {version}", "the exam project", "Intel;1033",
-                    "{%s}" % str(uuid.uuid4()).upper()], check=True, capture_output=True)
+def older(source, where, version, older_version):
+    """The package built for real at an older version, from a copy of the
+    tracked files of source whose project and newest changelog entry say
+    that version; its path, or what failed."""
+    files = subprocess.run(["git", "-C", source, "ls-files", "-z"], capture_output=True,
+                           check=True).stdout.decode().split("\0")
+    for f in files:
+        if f and os.path.isfile(os.path.join(source, f)):
+            os.makedirs(os.path.join(where, os.path.dirname(f)), exist_ok=True)
+            shutil.copy2(os.path.join(source, f), os.path.join(where, f))
+    for name, old, new in [("CMakeLists.txt", f"project(exam VERSION {version}",
+                            f"project(exam VERSION {older_version}"),
+                           ("doc/changelog", f"exam ({version})", f"exam ({older_version})")]:
+        path = os.path.join(where, name)
+        text = open(path).read()
+        if old not in text:
+            return f"{name} does not say {old!r}"
+        with open(path, "w") as f:
+            f.write(text.replace(old, new, 1))
+    env = {k: v for k, v in os.environ.items() if k != "SOURCE_DATE_EPOCH"}
+    for step in (["cmake", "--preset", "win32"], ["cmake", "--build", "--preset", "win32"],
+                 ["cpack", "--preset", "win32"]):
+        r = subprocess.run(step, cwd=where, env=env, capture_output=True, text=True)
+        if r.returncode != 0:
+            return f"{' '.join(step)}: status {r.returncode}\n{r.stdout[-2000:]}{r.stderr}"
+    return os.path.join(where, "build-win32", f"exam-{older_version}-win32.msi")
 
 
 class Wine:
@@ -159,7 +170,7 @@ def installed(wine, msi, version):
     entry = next(iter(products.values()))
     folder = r"C:\Program Files (x86)\exam" + "\\"
     for name, want in [("Publisher", "the exam project"), ("HelpLink", folder + "README.txt"),
-                       ("InstallLocation", folder)]:
+                       ("InstallLocation", folder), ("NoModify", "0x1")]:
         if entry.get(name) != want:
             errors.append(f"Apps & features' {name} is {entry.get(name)!r}, expected {want!r}")
     where = wine.unix(folder)
@@ -208,8 +219,8 @@ def from_shortcut(wine, lines, kept):
 
 
 def main():
-    msi, version = os.path.abspath(sys.argv[1]), sys.argv[2]
-    for tool in ("msiinfo", "msibuild", "Xvfb", "xdotool"):
+    msi, version, source = os.path.abspath(sys.argv[1]), sys.argv[2], os.path.abspath(sys.argv[3])
+    for tool in ("msiinfo", "Xvfb", "xdotool"):
         if shutil.which(tool) is None:
             print(f"{tool} is missing")
             return 1
@@ -230,8 +241,14 @@ def main():
             if made:
                 case("a Wine prefix for the package", [made])
                 return summary(passed, failed)
-            old = os.path.join(d, "exam-0.9.0.msi")
-            older(msi, old, "0.9.0")
+            old = older(source, os.path.join(d, "older"), version, "0.9.0")
+            if not old.endswith(".msi"):
+                case("the package built at 0.9.0", [old])
+                return summary(passed, failed)
+            # Each version is a product of its own, which the next replaces.
+            codes = {properties(old)["ProductCode"], properties(msi)["ProductCode"]}
+            case("0.9.0 and this version have product codes of their own",
+                 [] if len(codes) == 2 else [f"both have the product code {codes.pop()}"])
             status, _ = wine.run("msiexec", "/i", old, "/qn")
             errors = [] if status == 0 else [f"msiexec /i 0.9.0: status {status}"]
             status, _ = wine.run("msiexec", "/i", msi, "/qn")
@@ -239,6 +256,14 @@ def main():
             if not case("a silent install replaces an older version",
                         errors or installed(wine, msi, version)):
                 return summary(passed, failed)
+
+            # A repair registers the product again, where it is and its help.
+            # REINSTALL is what /fvomus sets, which Wine's msiexec lacks.
+            status, _ = wine.run("msiexec", "/i", msi, "REINSTALL=ALL", "REINSTALLMODE=vomus",
+                                 "/qn")
+            case("a repair keeps what Apps & features shows",
+                 ([] if status == 0 else [f"msiexec /i REINSTALL=ALL: status {status}"])
+                 or installed(wine, msi, version))
 
             home = wine.unix(wine.home)
             answers = os.path.join(home, "Exam.txt")

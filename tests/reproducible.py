@@ -43,21 +43,10 @@ def checkout(source, where):
     subprocess.run(["git", "-C", where, "add", "-A"], check=True)
 
 
-def build(tree, setting):
-    """Builds tree's release; returns its files' paths, or an error."""
+def run_steps(tree, setting, steps):
+    """Runs each command in tree in the setting; None, or the first error."""
     env = dict(os.environ, **setting["env"])
     env.pop("SOURCE_DATE_EPOCH", None)
-    jobs = str(os.cpu_count() or 1)
-    # The presets the release is made with; no tests, which are not shipped.
-    steps = [
-        ["cmake", "--preset", "win32"],
-        ["cmake", "--build", "--preset", "win32", "-j", jobs],
-        ["cpack", "--preset", "win32"],
-        ["cmake", "--preset", "default", "-DBUILD_TESTING=OFF"],
-        ["cmake", "--build", "--preset", "default", "-j", jobs],
-        ["cpack", "--preset", "deb"],
-        ["cpack", "--preset", "source"],
-    ]
     old = os.umask(setting["umask"])
     try:
         for step in steps:
@@ -66,13 +55,32 @@ def build(tree, setting):
                 return f"{' '.join(step)} in {tree}: status {r.returncode}\n{r.stdout}{r.stderr}"
     finally:
         os.umask(old)
+    return None
+
+
+def build(tree, setting):
+    """Builds tree's release; returns its files' paths, or an error."""
+    jobs = str(os.cpu_count() or 1)
+    # The presets the release is made with; no tests, which are not shipped.
+    error = run_steps(tree, setting, [
+        ["cmake", "--preset", "win32"],
+        ["cmake", "--build", "--preset", "win32", "-j", jobs],
+        ["cpack", "--preset", "win32"],
+        ["cmake", "--preset", "default", "-DBUILD_TESTING=OFF"],
+        ["cmake", "--build", "--preset", "default", "-j", jobs],
+        ["cpack", "--preset", "deb"],
+        ["cpack", "--preset", "source"],
+    ])
+    if error:
+        return error
     where = {"native": "build", "win32": "build-win32", "msi": "build-win32", "source": "build"}
     return {k: os.path.join(tree, where[k], name) for k, name in RELEASE.items()}
 
 
 def checksums(files):
     """What is wrong with the SHA256SUMS beside the packages: each directory
-    lists exactly its packages, and sha256sum -c finds them whole."""
+    lists exactly its packages, each once, and sha256sum -c finds them
+    whole."""
     errors = []
     dirs = {}
     for path in files.values():
@@ -82,9 +90,9 @@ def checksums(files):
         if not os.path.exists(sums):
             errors.append(f"no {sums}")
             continue
-        listed = {line.split("  ", 1)[1] for line in open(sums).read().splitlines()}
-        if listed != names:
-            errors.append(f"{sums} lists {sorted(listed)}, not {sorted(names)}")
+        listed = sorted(line.split("  ", 1)[1] for line in open(sums).read().splitlines())
+        if listed != sorted(names):
+            errors.append(f"{sums} lists {listed}, not {sorted(names)}")
         r = subprocess.run(["sha256sum", "--strict", "-c", "SHA256SUMS"], cwd=d,
                            capture_output=True, text=True)
         if r.returncode != 0:
@@ -147,7 +155,10 @@ def main():
             ok = report(f"{RELEASE[kind]} the same from both builds",
                         [] if same else [differences(a, b)])
             passed, failed = passed + ok, failed + (not ok)
-        ok = report("SHA256SUMS beside the packages", checksums(built[0]) + checksums(built[1]))
+        # A package made again in the same tree replaces its line.
+        again = run_steps(trees[0], SETTINGS[0], [["cpack", "--preset", "deb"]])
+        ok = report("SHA256SUMS beside the packages, one made again",
+                    [again] if again else checksums(built[0]) + checksums(built[1]))
         passed, failed = passed + ok, failed + (not ok)
         ok = report(f"{RELEASE['source']} builds and runs",
                     tarball_builds(built[0]["source"], tracked(source)))
