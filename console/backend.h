@@ -4,14 +4,15 @@
 
 #include "stream.h"
 
-// Writes out the answer file at an end the system brings: false, once
-// it has said why, when its lines did not all reach it.
-using write_out_hook = bool (*)();
+// Saves the answers, writing out and closing their file, at an end the
+// system brings: false, once it has said why, when its lines did not all
+// reach it.
+using save_hook = bool (*)();
 
 // Sets the hooks and flags of the three standard streams, and makes the
 // ends that the examinee or the system causes (an interrupt, a hang-up, a
-// termination, a closed console) call write_out first.
-void sys_start(stream *in, stream *out, stream *err, write_out_hook write_out);
+// termination, a closed console) call save first.
+void sys_start(stream *in, stream *out, stream *err, save_hook save);
 // Between these two such an end waits, so that it finds the answer file's
 // stream between changes: whole lines, each written once. They nest.
 void sys_hold_ends();
@@ -23,9 +24,10 @@ bool sys_open_write(stream *f, const char *name, const char **why);
 bool sys_close(stream *f, const char **why);
 // The system's reason for the write that just failed.
 const char *sys_write_error();
-// The columns of the screen that out shows in which a line and its line
-// end fit, as it is now; 0 for a file, a pipe or a width not known.
-int sys_columns(stream *out);
+// The width of the screen that out shows, in the columns in which a line
+// and its line end fit, as it is now; 0 for a file, a pipe or a width not
+// known.
+int sys_screen_width(stream *out);
 // Clears the screen that out shows, if it is one.
 void sys_clear(stream *out);
 void sys_sleep(unsigned ms);

@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "backend.h"
+#include "wrap.h"
 
 // The standard streams and the one file the program writes.
 static stream con_in, con_out, con_err, con_file;
 static const char *con_file_name;
+static const char *con_program;
 static const char *keep_prompt;
 
 static void flush_all()
@@ -23,7 +25,7 @@ static void flush_all()
 // Writes out and closes the answer file if it is open; false, once it has
 // said why, when its lines did not all reach it. Run at every end, those
 // the system brings included, so it uses only the streams' own hooks.
-static bool write_out()
+static bool save_answers()
 {
 	const char *why;
 	sys_hold_ends();
@@ -34,9 +36,10 @@ static bool write_out()
 	return kept;
 }
 
-void con_start()
+void con_start(const char *program)
 {
-	sys_start(&con_in, &con_out, &con_err, write_out);
+	con_program = program;
+	sys_start(&con_in, &con_out, &con_err, save_answers);
 	// The first of the 32 that every C library takes.
 	(void)std::atexit(flush_all);
 }
@@ -46,7 +49,7 @@ static int put(stream *s, const char *text)
 	return stream_write(s, text, std::strlen(text));
 }
 
-static void done(stream *s)
+static void flush_if_unbuffered(stream *s)
 {
 	if (s->flags & ST_UNBUF)
 		stream_flush(s);
@@ -56,95 +59,46 @@ int con_put_line(const char *text)
 {
 	int r = put(&con_out, text);
 	put(&con_out, "\n");
-	done(&con_out);
+	flush_if_unbuffered(&con_out);
 	return r;
-}
-
-// Every display keeps the columns CP949 gives a text, one for each byte: a
-// two-byte character is drawn two columns wide or given a filler.
-static std::size_t columns(const char *text)
-{
-	return std::strlen(text);
-}
-
-// The columns of the line's marks (":> 2. ", ":> - 1. "): the run of ASCII
-// that is not a letter before the first word, up to its last blank.
-static std::size_t marks(const char *text)
-{
-	std::size_t hang = 0;
-	for (std::size_t i = 0; text[i] != '\0'; i++) {
-		auto c = (unsigned char)text[i];
-		if (c >= 0x80 || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'))
-			break;
-		if (c == ' ')
-			hang = i + 1;
-	}
-	return hang;
-}
-
-// The last blank in text that leaves at most room columns before it; where
-// the first word is wider than that, the blank after it, so that the word
-// goes out whole and the rest is broken again. 0 when there is none past
-// the start.
-static std::size_t break_at(const char *text, std::size_t room)
-{
-	std::size_t cut = 0;
-	for (std::size_t i = 1; text[i] != '\0' && (i <= room || cut == 0); i++)
-		if (text[i] == ' ')
-			cut = i;
-	return cut;
 }
 
 std::size_t con_screen_width()
 {
-	return (std::size_t)sys_columns(&con_out);
+	return (std::size_t)sys_screen_width(&con_out);
 }
 
 int con_put_wrapped(const char *text)
 {
-	std::size_t width = con_screen_width();
-	if (width == 0 || columns(text) <= width)
-		return con_put_line(text);
-	std::size_t hang = marks(text);
-	if (hang * 2 > width)
-		hang = 0;
+	wrap_row rows[WRAP_ROWS];
+	std::size_t n = wrap_text(text, con_screen_width(), rows);
 	int r = 0;
-	std::size_t indent = 0;
-	for (;;) {
-		for (std::size_t i = 0; i < indent; i++)
+	for (std::size_t i = 0; i < n; i++) {
+		for (std::size_t b = 0; b < rows[i].indent; b++)
 			r |= put(&con_out, " ");
-		// What fits goes out whole, and so does a word wider than the
-		// room, on a row of its own: the screen wraps that one itself.
-		std::size_t room = width - indent;
-		std::size_t cut = columns(text) > room ? break_at(text, room) : 0;
-		if (cut == 0)
-			break;
-		r |= stream_write(&con_out, text, cut);
+		r |= stream_write(&con_out, text + rows[i].start, rows[i].len);
 		put(&con_out, "\n");
-		text += cut + 1;
-		indent = hang;
 	}
-	r |= put(&con_out, text);
-	put(&con_out, "\n");
-	done(&con_out);
+	flush_if_unbuffered(&con_out);
 	return r;
 }
 
 void con_put_text(const char *text)
 {
 	put(&con_out, text);
-	done(&con_out);
+	flush_if_unbuffered(&con_out);
 }
 
 void con_warn(const char *what, const char *why)
 {
 	sys_hold_ends();
-	put(&con_err, "exam: ");
+	put(&con_err, con_program);
+	put(&con_err, ": ");
 	put(&con_err, what);
 	put(&con_err, ": ");
 	put(&con_err, why);
 	put(&con_err, "\n");
-	done(&con_err);
+	flush_if_unbuffered(&con_err);
 	sys_allow_ends();
 }
 
@@ -229,7 +183,7 @@ void con_keep_window(const char *prompt)
 void con_exit(int status)
 {
 	// Answers that cannot be written outrank whatever ended the quiz.
-	int s = write_out() ? status : CON_EXIT_LOST;
+	int s = save_answers() ? status : CON_EXIT_LOST;
 	if (s != 0 && keep_prompt != nullptr && sys_window_closes(&con_in, &con_out)) {
 		con_put_line(keep_prompt);
 		sys_wait_for_enter(&con_in);

@@ -10,9 +10,10 @@ struct stream;
 
 constexpr int CON_EOF = -1;
 
-// Sets up the standard streams; call first. Returning from main then
-// writes out every open stream, as con_exit does.
-void con_start();
+// Sets up the standard streams; call first. Warnings then begin with the
+// program's name. Returning from main writes out every open stream, as
+// con_exit does.
+void con_start(const char *program);
 
 // Writes text and a line end to standard output. 0 once the text is
 // taken for output, -1 when a write made for it failed.
@@ -21,12 +22,12 @@ int con_put_line(const char *text);
 // narrow for it, broken at blanks, each further piece indented to stand
 // under the first word after the line's marks.
 int con_put_wrapped(const char *text);
-// The columns of the screen in which a line and its line end fit, as it
-// is now; 0 for a file, a pipe or a width not known.
+// The width of the screen, in the columns in which a line and its line
+// end fit, as it is now; 0 for a file, a pipe or a width not known.
 std::size_t con_screen_width();
 // Writes text without a line end.
 void con_put_text(const char *text);
-// Writes "exam: what: why" and a line end to standard error.
+// Writes "program: what: why" and a line end to standard error.
 void con_warn(const char *what, const char *why);
 
 // The next byte of standard input, or CON_EOF.

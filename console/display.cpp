@@ -11,8 +11,8 @@ static bool continues_rule(unsigned char lead, unsigned char trail)
 	return lead == 0xA6 && (trail == 0xA1 || trail == 0xA3 || trail == 0xA6);
 }
 
-std::size_t display_decode(const unsigned char *s, std::size_t len, std::uint32_t *out,
-    decode_pair decode, char_columns columns)
+std::size_t display_decode_filled(const unsigned char *s, std::size_t len, std::uint32_t *out,
+    decode_pair decode, char_width_fn char_width)
 {
 	std::size_t n = 0;
 	for (std::size_t i = 0; i < len; i++) {
@@ -29,13 +29,13 @@ std::size_t display_decode(const unsigned char *s, std::size_t len, std::uint32_
 		if (c == 0)
 			c = UNKNOWN_CHAR;
 		out[n++] = c;
-		if (columns(c) < 2)
+		if (char_width(c) < 2)
 			out[n++] = continues_rule(lead, trail) ? RULE_CHAR : ' ';
 	}
 	return n;
 }
 
-int display_columns(std::uint32_t c)
+int display_char_width(std::uint32_t c)
 {
 	// clang-format off
 	static const struct {

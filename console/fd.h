@@ -1,5 +1,6 @@
-// Reading and writing a descriptor as the POSIX backend needs it: a signal
-// that interrupts a call does not end it.
+// Descriptors as the POSIX backend uses them: a stream's descriptor, and
+// reading and writing one so that a signal that interrupts a call does
+// not end it.
 #ifndef CONSOLE_FD_H
 #define CONSOLE_FD_H
 
@@ -7,6 +8,13 @@
 #include <cstddef>
 
 #include <unistd.h>
+
+#include "stream.h"
+
+inline int fd_of(const stream *s)
+{
+	return (int)s->handle;
+}
 
 inline long fd_read(int fd, unsigned char *buf, std::size_t len)
 {
@@ -36,6 +44,17 @@ inline bool fd_write_all(int fd, const char *p, std::size_t len)
 		len -= (std::size_t)n;
 	}
 	return true;
+}
+
+// A stream's hooks on its descriptor, as they are.
+inline long read_fd(stream *s, unsigned char *buf, std::size_t len)
+{
+	return fd_read(fd_of(s), buf, len);
+}
+
+inline long write_fd(stream *s, const unsigned char *buf, std::size_t len)
+{
+	return fd_write(fd_of(s), buf, len);
 }
 
 #endif

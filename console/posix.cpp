@@ -1,28 +1,16 @@
-// The console services on a POSIX system: descriptors, files, the screen.
-// The terminal's character set, the width question and the ends of a run
-// have files of their own.
+// The console services on a POSIX system: the wiring of the standard
+// streams, the answer file, the pause. The terminal's character set, the
+// width question, the screen, the window and the ends of a run have files
+// of their own.
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "console.h"
 #include "fd.h"
 #include "posix.h"
-#include "terminfo.h"
-
-static long read_fd(stream *s, unsigned char *buf, std::size_t len)
-{
-	return fd_read(fd_of(s), buf, len);
-}
-
-long write_fd(stream *s, const unsigned char *buf, std::size_t len)
-{
-	return fd_write(fd_of(s), buf, len);
-}
 
 // The system's words for an error, as the C locale has them. Safe in a
 // signal handler where the C library has such a lookup.
@@ -35,14 +23,14 @@ static const char *reason(int e)
 	return strerror(e);
 }
 
-void sys_start(stream *in, stream *out, stream *err, write_out_hook write_out)
+void sys_start(stream *in, stream *out, stream *err, save_hook save)
 {
 	// A closed 0, 1 or 2 would be handed to the answer file, which would
 	// then take the screen's text.
 	for (int fd = 0; fd <= 2; fd++)
 		if (fcntl(fd, F_GETFD) < 0 && errno == EBADF && open("/dev/null", O_RDWR) != fd)
 			_exit(2);
-	catch_ends(write_out);
+	catch_ends(save);
 
 	in->handle = 0;
 	in->read = read_fd;
@@ -52,8 +40,23 @@ void sys_start(stream *in, stream *out, stream *err, write_out_hook write_out)
 	out->handle = 1;
 	out->write = write_fd;
 	if (isatty(1)) {
-		out->flags |= ST_UNBUF;
-		out->write = terminal_writer(in);
+		out->flags |= ST_UNBUF | ST_SCREEN;
+		// Shown as the terminal's character set needs; where the
+		// terminal can say how wide it draws a box character, it is
+		// asked first, and standard input then goes through the
+		// question's reader, which hands over what was typed meanwhile.
+		bool korean;
+		if (charset_open(&korean)) {
+			char glyph[16];
+			std::size_t len = charset_box_glyph(glyph, sizeof glyph);
+			int box_width = 0;
+			probe_seqs seqs;
+			if (len > 1 && width_question_possible(&seqs)) {
+				box_width = width_question_ask(glyph, len, seqs);
+				in->read = read_after_question;
+			}
+			out->write = charset_writer(korean, box_width);
+		}
 	}
 
 	err->handle = 2;
@@ -87,34 +90,9 @@ const char *sys_write_error()
 	return reason(errno);
 }
 
-int sys_columns(stream *out)
-{
-	winsize ws = {};
-	if (!isatty(fd_of(out)) || ioctl(fd_of(out), TIOCGWINSZ, &ws) != 0)
-		return 0;
-	return ws.ws_col;
-}
-
-void sys_clear(stream *out)
-{
-	if (!isatty(fd_of(out)))
-		return;
-	std::size_t len;
-	const char *seq = terminfo_clear(fd_of(out), &len);
-	fd_write_all(fd_of(out), seq, len);
-}
-
 void sys_sleep(unsigned ms)
 {
 	timespec left = {(time_t)(ms / 1000), (long)(ms % 1000) * 1000000L};
 	while (nanosleep(&left, &left) < 0 && errno == EINTR)
 		;
 }
-
-// A terminal outlives the program that runs in it.
-bool sys_window_closes(stream *, stream *)
-{
-	return false;
-}
-
-void sys_wait_for_enter(stream *) {}

@@ -1,34 +1,38 @@
-// What the files of the POSIX backend share: a stream's descriptor, the
-// plain write, the terminal's writer, the width question and the ends.
+// What the files of the POSIX backend offer the wiring of the standard
+// streams in posix.cpp: the terminal's character set, the width question
+// and the ends of a run. None of them calls back into posix.cpp.
 #ifndef CONSOLE_POSIX_H
 #define CONSOLE_POSIX_H
 
 #include <cstddef>
 
 #include "backend.h"
-
-inline int fd_of(const stream *s)
-{
-	return (int)s->handle;
-}
+#include "probe.h"
 
 using write_hook = long (*)(stream *, const unsigned char *, std::size_t);
 
-long write_fd(stream *s, const unsigned char *buf, std::size_t len);
+// The terminal's character set (posix_charset.cpp). Takes the set from the
+// locale and opens the conversion from CP949 to it; false where none can be
+// had, and the texts then go as held. *korean: the set is CP949 or EUC-KR.
+bool charset_open(bool *korean);
+// The box character ─ in the terminal's set, into glyph; its length.
+std::size_t charset_box_glyph(char *glyph, std::size_t room);
+// The writer for that terminal: as held, or converted with fillers, for a
+// terminal that draws a box character box_width columns wide (0: it has
+// not said).
+write_hook charset_writer(bool korean, int box_width);
 
-// The character set of the terminal on standard output (posix_charset.cpp):
-// how standard output shows there, as held or converted, having asked
-// the terminal how wide it draws a box character where it can.
-write_hook terminal_writer(stream *in);
+// The width question (posix_width.cpp). Whether the terminal on standard
+// input and output can be asked, and the question's sequences.
+bool width_question_possible(probe_seqs *seqs);
+// How wide it draws glyph: 1 or 2 columns, 0 when it does not say.
+int width_question_ask(const char *glyph, std::size_t len, const probe_seqs &seqs);
+// Standard input's reader once the question was asked: it hands over what
+// was typed meanwhile, then the terminal's input.
+long read_after_question(stream *s, unsigned char *buf, std::size_t len);
 
-// The width question (posix_width.cpp): how wide the terminal on standard
-// input and output draws glyph, a box character in its own set: 1 or 2
-// columns, 0 when it cannot say. Input then goes through the question's
-// reader, which hands over what was typed meanwhile.
-int probe_box(stream *in, const char *glyph, std::size_t len);
-
-// The ends of a run (posix_ends.cpp): the signals that write out the
-// answers through write_out before the process ends by them.
-void catch_ends(write_out_hook write_out);
+// The ends of a run (posix_ends.cpp): the signals that save the answers
+// before the process ends by them.
+void catch_ends(save_hook save);
 
 #endif

@@ -31,19 +31,19 @@ static std::uint32_t decode_cp949(unsigned char lead, unsigned char trail)
 }
 
 // The columns the terminal gives a box character, when it has said so.
-static int box_columns;
+static int box_width;
 
 static bool is_box(std::uint32_t c)
 {
 	return c >= 0x2500 && c <= 0x257F;
 }
 
-static int terminal_columns(std::uint32_t c)
+static int terminal_char_width(std::uint32_t c)
 {
-	if (box_columns != 0 && is_box(c))
-		return box_columns;
+	if (box_width != 0 && is_box(c))
+		return box_width;
 	int w = wcwidth((wchar_t)c);
-	return w >= 0 ? w : display_columns(c);
+	return w >= 0 ? w : display_char_width(c);
 }
 
 // Appends c in the terminal's set to out, or as many '?' as it has columns.
@@ -60,7 +60,7 @@ static std::size_t encode(std::uint32_t c, char *out, std::size_t room)
 	if (iconv(to_terminal, &ip, &il, &op, &ol) != (std::size_t)-1 &&
 	    iconv(to_terminal, nullptr, nullptr, &op, &ol) != (std::size_t)-1)
 		return room - ol;
-	int w = terminal_columns(c) > 1 ? 2 : 1;
+	int w = terminal_char_width(c) > 1 ? 2 : 1;
 	std::memset(out, '?', (std::size_t)w);
 	return (std::size_t)w;
 }
@@ -70,7 +70,7 @@ static long write_converted(stream *s, const unsigned char *buf, std::size_t len
 	// Whole characters only: a stream hands over at most its buffer.
 	static std::uint32_t codes[STREAM_BUF];
 	static char out[STREAM_BUF * 8];
-	std::size_t n = display_decode(buf, len, codes, decode_cp949, terminal_columns);
+	std::size_t n = display_decode_filled(buf, len, codes, decode_cp949, terminal_char_width);
 	std::size_t o = 0;
 	for (std::size_t i = 0; i < n; i++)
 		o += encode(codes[i], out + o, sizeof out - o);
@@ -86,29 +86,31 @@ static bool is_korean_set(const char *set)
 	return false;
 }
 
-// Chooses how standard output shows on a terminal: as held, or converted,
-// with fillers where the terminal draws a box character narrower than a
-// CP949 console does.
-write_hook terminal_writer(stream *in)
+bool charset_open(bool *korean)
 {
 	// Where it fails the C locale stays, and is taken to be UTF-8 below.
 	(void)setlocale(LC_CTYPE, "");
 	const char *set = nl_langinfo(CODESET);
-	bool korean = is_korean_set(set);
+	*korean = is_korean_set(set);
 	// A terminal under the C locale is taken to be UTF-8.
 	if (strcmp(set, "ANSI_X3.4-1968") == 0 || strcmp(set, "ASCII") == 0)
 		set = "UTF-8";
 	from_cp949 = iconv_open("WCHAR_T", "CP949");
 	// A Korean terminal gets CP949 either way, with fillers or without.
-	to_terminal = iconv_open(korean ? "CP949" : set, "WCHAR_T");
+	to_terminal = iconv_open(*korean ? "CP949" : set, "WCHAR_T");
 	// NOLINTNEXTLINE(performance-no-int-to-ptr): as above
-	if (from_cp949 == (iconv_t)-1 || to_terminal == (iconv_t)-1)
-		return write_fd;
-	char glyph[16];
-	std::size_t len = encode(RULE_CHAR, glyph, sizeof glyph);
-	if (len > 1)
-		box_columns = probe_box(in, glyph, len);
+	return from_cp949 != (iconv_t)-1 && to_terminal != (iconv_t)-1;
+}
+
+std::size_t charset_box_glyph(char *glyph, std::size_t room)
+{
+	return encode(RULE_CHAR, glyph, room);
+}
+
+write_hook charset_writer(bool korean, int width)
+{
+	box_width = width;
 	if (korean)
-		return box_columns == 1 ? write_converted : write_fd;
+		return box_width == 1 ? write_converted : write_fd;
 	return write_converted;
 }

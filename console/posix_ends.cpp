@@ -14,7 +14,7 @@ static const int end_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 static sigset_t ends;
 static unsigned ends_held;
 static sigset_t mask_before_hold;
-static write_out_hook end_write_out;
+static save_hook end_save;
 
 void sys_hold_ends()
 {
@@ -40,7 +40,7 @@ static void set_action(int sig, void (*action)(int))
 static void on_end(int sig)
 {
 	probe_restore();
-	if (!end_write_out())
+	if (!end_save())
 		_exit(CON_EXIT_LOST);
 	set_action(sig, SIG_DFL);
 	(void)raise(sig);
@@ -51,9 +51,9 @@ static void on_end(int sig)
 	_exit(128 + sig);
 }
 
-void catch_ends(write_out_hook write_out)
+void catch_ends(save_hook save)
 {
-	end_write_out = write_out;
+	end_save = save;
 	sigemptyset(&ends);
 	for (int sig : end_signals)
 		sigaddset(&ends, sig);

@@ -3,14 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "fd.h"
 #include "posix.h"
 #include "probe.h"
 #include "terminfo.h"
-
-static long read_probed(stream *s, unsigned char *buf, std::size_t len)
-{
-	return probe_read(fd_of(s), buf, len);
-}
 
 static bool same_terminal(int in, int out)
 {
@@ -19,14 +15,18 @@ static bool same_terminal(int in, int out)
 	    tcgetpgrp(in) == getpgrp();
 }
 
-// Asks the terminal on standard input and output how wide it draws a box
-// character, glyph in its own set: 1 or 2 columns, 0 when it cannot say.
-int probe_box(stream *in, const char *glyph, std::size_t len)
+bool width_question_possible(probe_seqs *seqs)
 {
-	probe_seqs seqs;
-	if (!same_terminal(0, 1) ||
-	    !terminfo_position_request(1, &seqs.ask, &seqs.save, &seqs.erase))
-		return 0;
-	in->read = read_probed;
-	return probe_columns(0, 1, glyph, len, seqs);
+	return same_terminal(0, 1) &&
+	    terminfo_position_request(1, &seqs->ask, &seqs->save, &seqs->erase);
+}
+
+int width_question_ask(const char *glyph, std::size_t len, const probe_seqs &seqs)
+{
+	return probe_char_width(0, 1, glyph, len, seqs);
+}
+
+long read_after_question(stream *s, unsigned char *buf, std::size_t len)
+{
+	return probe_read(fd_of(s), buf, len);
 }

@@ -130,7 +130,8 @@ long read_terminal(int fd, unsigned char *buf, std::size_t len)
 
 } // namespace
 
-int probe_columns(int in, int out, const char *glyph, std::size_t glyph_len, const probe_seqs &seqs)
+int probe_char_width(int in, int out, const char *glyph, std::size_t glyph_len,
+    const probe_seqs &seqs)
 {
 	if (tcgetattr(in, &saved) != 0 || (saved.c_lflag & ICANON) == 0)
 		return 0;
@@ -156,8 +157,8 @@ int probe_columns(int in, int out, const char *glyph, std::size_t glyph_len, con
 	fd_write_all(out, seqs.erase.text, seqs.erase.len);
 	if (came < 2 || got[0].row != got[1].row)
 		return 0;
-	int columns = got[1].column - got[0].column;
-	return columns == 1 || columns == 2 ? columns : 0;
+	int width = got[1].column - got[0].column;
+	return width == 1 || width == 2 ? width : 0;
 }
 
 void probe_restore()

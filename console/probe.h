@@ -25,7 +25,7 @@ struct probe_seqs {
 // then erases it, and returns the columns it took: 1 or 2, or 0 when the
 // terminal did not say. What stood before the cursor stays. The
 // terminal's modes are restored before it returns.
-int probe_columns(int in, int out, const char *glyph, std::size_t glyph_len,
+int probe_char_width(int in, int out, const char *glyph, std::size_t glyph_len,
     const probe_seqs &seqs);
 
 // Restores the terminal's modes if a probe has them changed; safe in a

@@ -5,7 +5,7 @@
 // Turns CR LF into LF in place and returns the length left. Unless this is
 // the last data before an end, a CR at the very end is held back: it may
 // yet meet its LF in the next refill.
-static std::size_t cook(stream *s, unsigned char *p, std::size_t len, bool last)
+static std::size_t fold_crlf(stream *s, unsigned char *p, std::size_t len, bool last)
 {
 	auto *cr = (unsigned char *)std::memchr(p, '\r', len);
 	if (cr == nullptr)
@@ -27,11 +27,11 @@ static std::size_t cook(stream *s, unsigned char *p, std::size_t len, bool last)
 // remembered unless a Ctrl+Z from a file or pipe said so.
 static bool refill(stream *s)
 {
-	if ((s->flags & ST_END_HELD) != 0) {
-		s->flags &= ~ST_END_HELD;
+	if ((s->flags & ST_EOF_HELD) != 0) {
+		s->flags &= ~ST_EOF_HELD;
 		return false;
 	}
-	while ((s->flags & ST_ENDED) == 0) {
+	while ((s->flags & ST_NO_MORE_INPUT) == 0) {
 		unsigned char *raw = s->buf + 1;
 		long n = s->read(s, raw, STREAM_BUF);
 		std::size_t len = n > 0 ? (std::size_t)n : 0;
@@ -40,7 +40,7 @@ static bool refill(stream *s)
 			len = (std::size_t)(z - raw);
 			cut = true;
 			if ((s->flags & ST_CONSOLE) == 0)
-				s->flags |= ST_ENDED;
+				s->flags |= ST_NO_MORE_INPUT;
 		}
 		unsigned char *p = raw;
 		bool held = (s->flags & ST_CR_HELD) != 0;
@@ -48,11 +48,11 @@ static bool refill(stream *s)
 		if (held && (len == 0 || raw[0] != '\n')) {
 			// The CR goes first; an end that came with nothing else follows it.
 			if (len == 0 && (n <= 0 || cut))
-				s->flags |= ST_END_HELD;
+				s->flags |= ST_EOF_HELD;
 			*--p = '\r';
 			len++;
 		}
-		len = cook(s, p, len, cut || n <= 0);
+		len = fold_crlf(s, p, len, cut || n <= 0);
 		s->pos = (std::size_t)(p - s->buf);
 		s->end = s->pos + len;
 		if (len > 0)

@@ -14,10 +14,11 @@ constexpr unsigned char CTRL_Z = 0x1A;
 enum : unsigned {
 	ST_CONSOLE = 1u << 0, // input: a Ctrl+Z ends one line, not all input
 	ST_UNBUF = 1u << 1, // output: each operation goes out before it returns
-	ST_ENDED = 1u << 2, // input: a Ctrl+Z came from a file or pipe
+	ST_NO_MORE_INPUT = 1u << 2, // input: a Ctrl+Z came from a file or pipe
 	ST_CR_HELD = 1u << 3, // input: a refill ended in CR; the next one decides
 	ST_ERROR = 1u << 4, // output: a write failed and its bytes were dropped
-	ST_END_HELD = 1u << 5, // input: an end came with only a held CR; it is next
+	ST_EOF_HELD = 1u << 5, // input: an end of input came with only a held CR; it is next
+	ST_SCREEN = 1u << 6, // output: a terminal's or console's screen
 };
 
 struct stream {

@@ -4,7 +4,7 @@
 
 int main(int, char **)
 {
-	con_start();
+	con_start(program_name);
 	con_keep_window(close_prompt);
 	show_intro();
 
@@ -12,13 +12,13 @@ int main(int, char **)
 	stream *answers = con_open_write(answer_file, &why);
 	if (answers == nullptr) {
 		con_warn(answer_file, why);
-		con_exit(EXIT_NO_FILE);
+		con_exit(CON_EXIT_LOST);
 	}
 	for (int n = 0; n < QUESTIONS; n++)
 		con_print_int(answers, ask_question(n), " \n");
 	if (con_close(answers, &why) != 0) {
 		con_warn(answer_file, why);
-		con_exit(EXIT_NO_FILE);
+		con_exit(CON_EXIT_LOST);
 	}
 	return 0;
 }

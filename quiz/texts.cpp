@@ -74,4 +74,5 @@ const question sheet[QUESTIONS] = {
 const char answer_prompt[] = ":> - - 답 : ";
 const char out_of_range[] = "범위를 벗어 난 숫자입니다.";
 const char answer_file[] = "Exam.txt";
+const char program_name[] = "exam";
 const char close_prompt[] = "창을 닫으려면 Enter 키를 누르십시오.";

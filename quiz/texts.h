@@ -31,6 +31,8 @@ extern const question sheet[QUESTIONS];
 extern const char answer_prompt[];
 extern const char out_of_range[];
 extern const char answer_file[];
+// The program's name, which begins each of its warnings.
+extern const char program_name[];
 // Shown where the program's own console window would close on a message.
 extern const char close_prompt[];
 

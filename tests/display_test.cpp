@@ -23,8 +23,8 @@ std::uint32_t decode(unsigned char lead, unsigned char trail)
 std::vector<std::uint32_t> convert(const std::string &s)
 {
 	std::vector<std::uint32_t> out(s.size());
-	out.resize(display_decode((const unsigned char *)s.data(), s.size(), out.data(), decode,
-	    display_columns));
+	out.resize(display_decode_filled((const unsigned char *)s.data(), s.size(), out.data(),
+	    decode, display_char_width));
 	return out;
 }
 
@@ -32,7 +32,7 @@ int columns(const std::vector<std::uint32_t> &codes)
 {
 	int n = 0;
 	for (std::uint32_t c : codes)
-		n += display_columns(c);
+		n += display_char_width(c);
 	return n;
 }
 
