@@ -30,6 +30,14 @@ def box(inner):
 
 
 BANNER = box(74)
+# The banner's texts without the box, each on a row of its own, whole.
+TEXTS_ALONE = ["Programming Exam / C Laguege",
+               "Written by the exam project",
+               "Revised by the exam project, 2026-12-16",
+               "",
+               '//scanf_s("%d", ex[0]); // Not used VC2010',
+               "https://en.cppreference.com/w/c/io/fscanf",
+               ""]
 # The banner on a terminal narrower than it: a box as wide as the terminal
 # allows in whole box characters, or, narrower than the widest text and its
 # edges, the texts alone, broken at a blank as a question is.
@@ -39,20 +47,8 @@ NARROW_BANNER = {
     60: box(56),
     50: box(46),
     46: box(42),
-    45: ["Programming Exam / C Laguege",
-         "Written by the exam project",
-         "Revised by the exam project, 2026-12-16",
-         "",
-         '//scanf_s("%d", ex[0]); // Not used VC2010',
-         "https://en.cppreference.com/w/c/io/fscanf",
-         ""],
-    43: ["Programming Exam / C Laguege",
-         "Written by the exam project",
-         "Revised by the exam project, 2026-12-16",
-         "",
-         '//scanf_s("%d", ex[0]); // Not used VC2010',
-         "https://en.cppreference.com/w/c/io/fscanf",
-         ""],
+    45: TEXTS_ALONE,
+    43: TEXTS_ALONE,
     40: ["Programming Exam / C Laguege",
          "Written by the exam project",
          "Revised by the exam project, 2026-12-16",
