@@ -3,8 +3,9 @@ shortcut or the Run box start it, under Wine with a display (Xvfb): a
 refusal keeps the window, with a line saying to press Enter, until Enter
 is pressed, the answers written before; a complete run and a declined
 start close it, and so does a refusal on a window shared with a parent or
-with input from a pipe. The keys are typed into the window itself. A screenshot of the kept window is left in the current
-directory as console-window.png. Wine's desktop takes its display from
+with input from a pipe. The keys are typed into the window itself. A
+screenshot of the kept window is left in the current directory as
+console-window.png. Wine's desktop takes its display from
 the process that starts it, so this test runs alone and starts Wine
 afresh on its display, and then afresh again without one.
 Usage: console_window.py EXAM_EXE CONSOLE_PARENT_EXE"""

@@ -151,6 +151,21 @@ def read_rest(master, p, timeout=10):
     return out
 
 
+def on_screen(text, shown, narrow):
+    """Text as the terminal receives it: converted to UTF-8, or else as
+    held; narrow: with fillers after the box characters."""
+    text = filled(text) if narrow else text
+    return text.replace("\n", "\r\n").encode("utf-8") if shown else held(text)
+
+
+def width_question(shown):
+    """What the program writes to ask how wide a box character is drawn,
+    and what erases it after, on xterm: converted to UTF-8, or as held."""
+    sc, u7 = terminfo_bytes("xterm-256color", "sc"), terminfo_bytes("xterm-256color", "u7")
+    erase = terminfo_bytes("xterm-256color", "rc") + terminfo_bytes("xterm-256color", "el")
+    return sc + u7 + "─".encode("utf-8" if shown else "cp949") + u7, erase
+
+
 def expected(clear, shown, narrow=None, columns=None, questions=3, refused=False,
              declined=False):
     """A run: the opening screen, then each question after a clear; a
@@ -161,8 +176,7 @@ def expected(clear, shown, narrow=None, columns=None, questions=3, refused=False
     narrow = shown if narrow is None else narrow
 
     def encode(text):
-        text = filled(text) if narrow else text
-        return text.replace("\n", "\r\n").encode("utf-8") if shown else held(text)
+        return on_screen(text, shown, narrow)
     if declined:
         return encode(intro(columns) + CLOSING_WORD + "\n")
     return (encode(intro(columns)) + clear
@@ -186,8 +200,6 @@ def box_width_cases(exe, locales, xterm):
     its cursor stands before and after the box character: narrow, wide,
     never, too late, wrongly, and while the examinee types. Its modes come
     back as they were, and only what the question wrote is erased."""
-    u7 = terminfo_bytes("xterm-256color", "u7")
-    erase = terminfo_bytes("xterm-256color", "rc") + terminfo_bytes("xterm-256color", "el")
     complete = (0, (1, 2, 3), {})
     # name, locale, what the terminal types before it answers, the columns
     # the box took (None: no answer; "late": answered after the wait; bytes:
@@ -227,8 +239,7 @@ def box_width_cases(exe, locales, xterm):
     ]
     failed = 0
     for name, locale, ahead, columns, typed, shown, narrow, (status, answers, how) in cases:
-        glyph = "─".encode("utf-8" if shown else "cp949")
-        probe = terminfo_bytes("xterm-256color", "sc") + u7 + glyph + u7
+        probe, erase = width_question(shown)
 
         def play(master, attrs, p):
             errors = []
@@ -383,18 +394,12 @@ def banner_cases(exe, locales):
     as it is, below that a box as wide as whole box characters allow, and
     below the widest text and its edges the texts alone. One column wide
     in UTF-8 and EUC-KR (the fillers), two in both (as held in EUC-KR)."""
-    sc, u7 = terminfo_bytes("xterm-256color", "sc"), terminfo_bytes("xterm-256color", "u7")
-    erase = terminfo_bytes("xterm-256color", "rc") + terminfo_bytes("xterm-256color", "el")
     cases = [(columns, locale, drawn) for columns in (80, 78, 77, 60, 50, 46, 45, 40)
              for locale in ("C.UTF-8", "ko_KR.EUC-KR") for drawn in (1, 2)]
     failed = 0
     for columns, locale, drawn in cases:
-        utf8 = locale == "C.UTF-8"
-        probe = sc + u7 + "─".encode("utf-8" if utf8 else "cp949") + u7
-        text = intro(columns)
-        text = filled(text) if drawn == 1 else text
-        want = probe + erase + (text.replace("\n", "\r\n").encode("utf-8") if utf8
-                                else held(text))
+        probe, erase = width_question(locale == "C.UTF-8")
+        want = probe + erase + on_screen(intro(columns), locale == "C.UTF-8", drawn == 1)
 
         def play(master, attrs, p):
             if read_until(master, probe) is None:
