@@ -13,7 +13,7 @@ bool sys_window_closes(stream *in, stream *out)
 {
 	DWORD ids[2];
 	HWND window = GetConsoleWindow();
-	if ((in->flags & ST_CONSOLE) == 0 || !is_console(handle_of(out)) || window == nullptr ||
+	if ((in->flags & ST_CONSOLE) == 0 || (out->flags & ST_SCREEN) == 0 || window == nullptr ||
 	    GetConsoleProcessList(ids, 2) != 1)
 		return false;
 	// From user32, which the program needs only here.

@@ -262,6 +262,21 @@ def stop_wine(env=None):
 WINE_CMD = r"C:\windows\system32\cmd.exe"
 
 
+def tracked(source):
+    """The files git tracks in source that are there."""
+    out = subprocess.run(["git", "-C", source, "ls-files", "-z"], capture_output=True,
+                         check=True).stdout
+    return [f for f in out.decode().split("\0") if f and os.path.lexists(os.path.join(source, f))]
+
+
+def copy_tracked(source, where):
+    """Copies the files git tracks in source, as they stand, into where."""
+    for f in tracked(source):
+        os.makedirs(os.path.join(where, os.path.dirname(f)), exist_ok=True)
+        subprocess.run(["cp", "-P", "--preserve=mode", os.path.join(source, f),
+                        os.path.join(where, f)], check=True)
+
+
 def windows_path(path):
     return "Z:" + path.replace("/", "\\")
 

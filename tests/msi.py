@@ -15,8 +15,8 @@ import shutil
 import subprocess
 import sys
 
-from harness import (WINE, WINESERVER, answer_lines, dies_with_test, environment, report,
-                     scratch, stop_wine, summary, wait_until)
+from harness import (WINE, WINESERVER, answer_lines, copy_tracked, dies_with_test, environment,
+                     report, scratch, stop_wine, summary, wait_until)
 from xterm_screen import start_display, type_lines, xdotool
 
 UPGRADE_CODE = "{A45F3E51-7616-461C-A9CF-004948AA7F25}"
@@ -77,12 +77,7 @@ def older(source, where, version, older_version):
     """The package built for real at an older version, from a copy of the
     tracked files of source whose project and newest changelog entry say
     that version; its path, or what failed."""
-    files = subprocess.run(["git", "-C", source, "ls-files", "-z"], capture_output=True,
-                           check=True).stdout.decode().split("\0")
-    for f in files:
-        if f and os.path.isfile(os.path.join(source, f)):
-            os.makedirs(os.path.join(where, os.path.dirname(f)), exist_ok=True)
-            shutil.copy2(os.path.join(source, f), os.path.join(where, f))
+    copy_tracked(source, where)
     for name, old, new in [("CMakeLists.txt", f"project(exam VERSION {version}",
                             f"project(exam VERSION {older_version}"),
                            ("doc/changelog", f"exam ({version})", f"exam ({older_version})")]:

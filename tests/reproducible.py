@@ -11,7 +11,7 @@ import sys
 import tarfile
 import time
 
-from harness import completed, piped_output, report, scratch
+from harness import completed, copy_tracked, piped_output, report, scratch, tracked
 
 VERSION = re.search(r"project\(exam VERSION (\S+)",
                     open(os.path.join(sys.argv[1], "CMakeLists.txt")).read())[1]
@@ -26,19 +26,10 @@ SETTINGS = [
 ]
 
 
-def tracked(source):
-    out = subprocess.run(["git", "-C", source, "ls-files", "-z"], capture_output=True,
-                         check=True).stdout
-    return [f for f in out.decode().split("\0") if f and os.path.lexists(os.path.join(source, f))]
-
-
 def checkout(source, where):
     """The tracked files as they stand in source, with a git index of their
     own, so that the copy makes its source release as a checkout does."""
-    for f in tracked(source):
-        os.makedirs(os.path.join(where, os.path.dirname(f)), exist_ok=True)
-        subprocess.run(["cp", "-P", "--preserve=mode", os.path.join(source, f),
-                        os.path.join(where, f)], check=True)
+    copy_tracked(source, where)
     subprocess.run(["git", "init", "-q", where], check=True)
     subprocess.run(["git", "-C", where, "add", "-A"], check=True)
 
