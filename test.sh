@@ -43,6 +43,10 @@ want hardening-check devscripts
 want diffoscope diffoscope-minimal
 want strip-nondeterminism strip-nondeterminism
 want /usr/lib/python3/dist-packages/pefile.py python3-pefile
+# The end-to-end tests are pytest modules, for Debian's python3.
+want /usr/lib/python3/dist-packages/pytest python3-pytest
+want /usr/lib/python3/dist-packages/pytest_timeout.py python3-pytest-timeout
+want /usr/lib/python3/dist-packages/xdist python3-pytest-xdist
 # The Windows Installer package: made with wixl, read back with msitools.
 want wixl wixl
 want msiinfo msitools
@@ -97,7 +101,7 @@ python3 tests/lint.py format .
 python3 tests/lint.py tidy build-suite build-win32
 
 step "the release, built twice"
-/usr/bin/python3 tests/reproducible.py .
+/usr/bin/python3 -m pytest tests/test_reproducible.py --source .
 
 step "sanitized build, with clang"
 cmake --preset sanitize >/dev/null

@@ -1,5 +1,5 @@
-"""What the quiz shows, written out independently of the program's sources;
-how to run it in a scratch directory; how to report a case."""
+"""What the quiz shows, written out independently of the program's sources,
+and how to run it in a scratch directory."""
 
 import ctypes
 import os
@@ -302,14 +302,10 @@ def wait_until(test, timeout=20, step=0.005):
     return False
 
 
-def completed(status, d):
-    """What is wrong with a complete run of the answers 1, 2 and 3 that
-    ended with status in directory d."""
-    errors = [] if status == 0 else [f"status {status}"]
-    got = answer_file(d)
-    if got != answer_lines(1, 2, 3):
-        errors.append(f"Exam.txt {got!r}")
-    return errors
+def assert_completed(status, d):
+    """A complete run of the answers 1, 2 and 3 ended with status in d."""
+    assert status == 0, f"status {status}"
+    assert answer_file(d) == b"1 \r\n2 \r\n3 \r\n"
 
 
 def environment():
@@ -318,6 +314,16 @@ def environment():
 
 def scratch():
     return tempfile.TemporaryDirectory(prefix="exam-")
+
+
+def complete_run(exe):
+    """A copy of the program completes a quiz on piped input: the whole
+    text, the answers, status 0, and arguments it takes no notice of."""
+    with scratch() as d:
+        r = run(exe, b"y\n2\n3\n3\n", d, ["--help", "Other.txt"])
+        assert (r.returncode, r.stderr) == (0, b"")
+        assert r.stdout == piped_output(3)
+        assert answer_file(d) == b"2 \r\n3 \r\n3 \r\n"
 
 
 def run(exe, data, cwd, args=(), timeout=60, **kw):
@@ -345,16 +351,3 @@ def reading_stdin(pid):
     except OSError:
         return False
     return len(fields) > 1 and fields[0] == "0" and int(fields[1], 16) == 0
-
-
-def report(name, errors):
-    """Prints a case's outcome and its errors; True when it passed."""
-    print(("FAIL " if errors else "ok   ") + name)
-    for e in errors:
-        print("     " + e)
-    return not errors
-
-
-def summary(passed, failed):
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0

@@ -2,11 +2,8 @@
 the Debian package and the Windows zip. Each installed or unpacked program
 must pass the complete run.
 The Debian package must also pass lintian, hardening-check and carry the
-release's time stamps.
-Usage: shipped.py install BUILD_DIR
-       shipped.py manual PAGE VERSION
-       shipped.py deb BUILD_DIR VERSION EPOCH
-       shipped.py zip WIN32_EXE VERSION LICENSE"""
+release's time stamps. They are found in the build tree (--build-dir,
+or the program's directory), the zip beside the Windows program."""
 
 import glob
 import io
@@ -15,15 +12,14 @@ import os
 import platform
 import re
 import subprocess
-import sys
 import tarfile
 import zipfile
 
-import piped
-from harness import report, scratch
-from win32_executable import problems
+import pytest
 
-COMPLETE = next(c for c in piped.CASES if c[0] == "complete")
+from harness import complete_run, scratch
+from windows_pe import problems
+
 NATIVE_FILES = {"bin/exam", "share/man/man1/exam.1.gz", "share/doc/exam/README.md",
                 "share/doc/exam/changelog.gz", "share/doc/exam/copyright",
                 "share/lintian/overrides/exam"}
@@ -36,29 +32,20 @@ def files_below(top):
             for d, _, names in os.walk(top) for f in names}
 
 
-def complete_run(exe):
-    """The complete-run case of the piped table, on this copy."""
-    _, errors = piped.check(exe, COMPLETE)
-    return [f"{COMPLETE[0]}: {e}" for e in errors]
-
-
-def installed(build):
-    errors = []
+@pytest.mark.native
+def test_installed_tree(build_dir):
+    """cmake --install puts these files, and the installed program runs."""
     with scratch() as prefix:
-        r = subprocess.run(["cmake", "--install", build, "--prefix", prefix],
+        r = subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix],
                            capture_output=True, text=True)
-        if r.returncode != 0:
-            return report("cmake --install", [f"failed: {r.stderr.strip()}"])
-        got = files_below(prefix)
-        if got != NATIVE_FILES:
-            errors.append(f"installed {sorted(got)}, expected {sorted(NATIVE_FILES)}")
-        exe = os.path.join(prefix, "bin/exam")
-        if os.path.exists(exe):
-            errors += complete_run(exe)
-    return report("cmake --install", errors)
+        assert r.returncode == 0, f"cmake --install: {r.stderr.strip()}"
+        assert files_below(prefix) == NATIVE_FILES
+        complete_run(os.path.join(prefix, "bin/exam"))
 
 
-def manual(page, version):
+@pytest.mark.native
+def test_manual_page(build_dir, version):
+    page = os.path.join(build_dir, "exam.1")
     errors = []
     r = subprocess.run(["mandoc", "-T", "lint", "-W", "warning", page],
                        capture_output=True, text=True)
@@ -77,7 +64,7 @@ def manual(page, version):
     wide = [l for l in r.stdout.splitlines() if len(l) > 80]
     if wide:
         errors.append(f"lines wider than 80 columns: {wide[:2]}")
-    return report("manual page", errors)
+    assert not errors, "\n".join(errors)
 
 
 def control(deb):
@@ -183,10 +170,12 @@ def stamped(path, epoch):
     return [f"{e}, not {epoch}" for e in errors]
 
 
-def deb(build, version, epoch):
+@pytest.mark.native
+def test_debian_package(build_dir, version, pytestconfig):
+    build, epoch = build_dir, pytestconfig.getoption("--epoch")
+    assert epoch is not None, "--epoch: the release's time stamp"
     debs = glob.glob(os.path.join(build, "exam_*.deb"))
-    if len(debs) != 1:
-        return report("Debian package", [f"{len(debs)} exam_*.deb in {build}: run cpack there"])
+    assert len(debs) == 1, f"{len(debs)} exam_*.deb in {build}: run cpack there"
     path, errors = debs[0], []
     arch = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True,
                           check=True).stdout.strip()
@@ -212,24 +201,26 @@ def deb(build, version, epoch):
             found = shlibdeps(exe, root)
             if fields.get("Depends") != found:
                 errors.append(f"Depends: {fields.get('Depends')!r}, the tools find {found!r}")
-            errors += complete_run(exe)
+            try:
+                complete_run(exe)
+            except AssertionError as e:
+                errors.append(f"the complete run: {e}")
             errors += hardening(exe, build)
             errors += unmarked(exe, os.path.join(build, "exam"))
     errors += lintian(path)
     errors += stamped(path, int(os.environ.get("SOURCE_DATE_EPOCH", epoch)))
-    return report("Debian package", errors)
+    assert not errors, "\n".join(errors)
 
 
-def windows_zip(exe, version, licence):
+@pytest.mark.windows
+def test_windows_zip(program, version, pytestconfig):
+    exe, licence = program, os.path.join(pytestconfig.getoption("--source"), "LICENSE")
     name = f"exam-{version}-win32"
     path, errors = os.path.join(os.path.dirname(exe), name + ".zip"), []
-    if not os.path.exists(path):
-        return report("Windows zip", [f"no {path}: run cpack in {os.path.dirname(exe)}"])
+    assert os.path.exists(path), f"no {path}: run cpack in {os.path.dirname(exe)}"
     with zipfile.ZipFile(path) as z, scratch() as d:
         names = sorted(z.namelist())
-        want = [f"{name}/LICENSE.txt", f"{name}/README.txt", f"{name}/exam.exe"]
-        if names != want:
-            return report("Windows zip", [f"holds {names}, expected {want}"])
+        assert names == [f"{name}/LICENSE.txt", f"{name}/README.txt", f"{name}/exam.exe"]
         text = z.read(f"{name}/README.txt")
         if text.count(b"\n") == 0 or text.count(b"\n") != text.count(b"\r\n"):
             errors.append("README.txt does not end its lines with CR LF")
@@ -242,15 +233,4 @@ def windows_zip(exe, version, licence):
         errors += problems(shipped, version)
         if open(shipped, "rb").read() != open(exe, "rb").read():
             errors.append(f"exam.exe is not the tested {exe}")
-    return report("Windows zip", errors)
-
-
-def main():
-    what, args = sys.argv[1], sys.argv[2:]
-    ok = {"install": installed, "manual": manual, "deb": deb, "zip": windows_zip}[what](*args)
-    print("1 passed, 0 failed" if ok else "0 passed, 1 failed")
-    return 0 if ok else 1
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+    assert not errors, "\n".join(errors)

@@ -6,18 +6,20 @@ which leaves one copy, this one's files, and a repair keeps it registered; the S
 console window of its own in the examinee's home folder, where a refusal
 keeps the window until Enter and a complete run leaves Exam.txt; an older
 version is then refused; a silent uninstall removes the program and the
-shortcut and leaves the answers.
-Usage: msi.py PACKAGE.msi VERSION SOURCE_TREE (the older version is built
-from a copy of the tree's tracked files)"""
+shortcut and leaves the answers. The package is the one cpack left beside
+the Windows program; the older version is built from a copy of the source
+tree's tracked files."""
 
 import os
-import shutil
 import subprocess
-import sys
 
-from harness import (WINE, WINESERVER, answer_lines, copy_tracked, dies_with_test, environment,
-                     report, scratch, stop_wine, summary, wait_until)
-from xterm_screen import start_display, type_lines, xdotool
+import pytest
+
+from harness import (WINE, WINESERVER, copy_tracked, dies_with_test, environment, scratch,
+                     stop_wine, wait_until)
+from x_display import type_lines, xdotool
+
+pytestmark = [pytest.mark.windows, pytest.mark.timeout(600)]
 
 UPGRADE_CODE = "{A45F3E51-7616-461C-A9CF-004948AA7F25}"
 SHORTCUT_ARGUMENTS = '/d /c start "exam" /d "%HOMEDRIVE%%HOMEPATH%" "[INSTALLDIR]exam.exe"'
@@ -213,93 +215,106 @@ def from_shortcut(wine, lines, kept):
     return errors + ["the window stayed"]
 
 
-def main():
-    msi, version, source = os.path.abspath(sys.argv[1]), sys.argv[2], os.path.abspath(sys.argv[3])
-    for tool in ("msiinfo", "Xvfb", "xdotool"):
-        if shutil.which(tool) is None:
-            print(f"{tool} is missing")
-            return 1
-    passed = failed = 0
+@pytest.fixture(scope="module")
+def msi(program, version):
+    return os.path.join(os.path.dirname(program), f"exam-{version}-win32.msi")
 
-    def case(name, errors):
-        nonlocal passed, failed
-        ok = report(name, errors)
-        passed, failed = passed + ok, failed + (not ok)
-        return ok
 
-    case("tables: version, per machine, upgrade code, shortcut", tables(msi, version))
-    server, display = start_display()
+@pytest.fixture(scope="module")
+def older_msi(pytestconfig, version):
+    """The package built at 0.9.0, in a scratch directory of its own."""
+    with scratch() as d:
+        old = older(os.path.abspath(pytestconfig.getoption("--source")), os.path.join(d, "older"),
+                    version, "0.9.0")
+        assert old.endswith(".msi"), f"the package built at 0.9.0: {old}"
+        yield old
+
+
+@pytest.fixture(scope="module")
+def prefix(display):
+    """Wine in a new prefix of its own, on the display."""
     with scratch() as d:
         wine = Wine(os.path.join(d, "prefix"), display, os.path.join(d, "wine.log"))
         try:
             made = wine.make()
-            if made:
-                case("a Wine prefix for the package", [made])
-                return summary(passed, failed)
-            old = older(source, os.path.join(d, "older"), version, "0.9.0")
-            if not old.endswith(".msi"):
-                case("the package built at 0.9.0", [old])
-                return summary(passed, failed)
-            # Each version is a product of its own, which the next replaces.
-            codes = {properties(old)["ProductCode"], properties(msi)["ProductCode"]}
-            case("0.9.0 and this version have product codes of their own",
-                 [] if len(codes) == 2 else [f"both have the product code {codes.pop()}"])
-            status, _ = wine.run("msiexec", "/i", old, "/qn")
-            errors = [] if status == 0 else [f"msiexec /i 0.9.0: status {status}"]
-            status, _ = wine.run("msiexec", "/i", msi, "/qn")
-            errors += [] if status == 0 else [f"msiexec /i: status {status}"]
-            if not case("a silent install replaces an older version",
-                        errors or installed(wine, msi, version)):
-                return summary(passed, failed)
-
-            # A repair registers the product again, where it is and its help.
-            # REINSTALL is what /fvomus sets, which Wine's msiexec lacks.
-            status, _ = wine.run("msiexec", "/i", msi, "REINSTALL=ALL", "REINSTALLMODE=vomus",
-                                 "/qn")
-            case("a repair keeps what Apps & features shows",
-                 ([] if status == 0 else [f"msiexec /i REINSTALL=ALL: status {status}"])
-                 or installed(wine, msi, version))
-
-            home = wine.unix(wine.home)
-            answers = os.path.join(home, "Exam.txt")
-            errors = from_shortcut(wine, ["y", "7"], kept=True)
-            if not os.path.exists(answers) or open(answers, "rb").read():
-                errors.append(f"no empty Exam.txt in the home folder {home}")
-            case("from the shortcut, a refusal keeps the window until Enter", errors)
-            errors = from_shortcut(wine, ["y", "1", "2", "3"], kept=False)
-            got = open(answers, "rb").read() if os.path.exists(answers) else None
-            if got != answer_lines(1, 2, 3):
-                errors.append(f"Exam.txt in the home folder: {got!r}")
-            case("from the shortcut, a quiz completes in the home folder", errors)
-
-            log = os.path.join(d, "downgrade.log")
-            status, _ = wine.run("msiexec", "/i", old, "/qn", "/l*v", log)
-            errors = ["an older version installed over a newer"] if status == 0 else []
-            # Wine's log does not show the condition's message (the tables
-            # hold it), but names what it found.
-            code = properties(msi)["ProductCode"]
-            if f"WIX_DOWNGRADE_DETECTED = {code}" not in logged(log):
-                errors.append("the log does not name the newer version as the reason")
-            case("an older version is refused", errors or installed(wine, msi, version))
-
-            status, _ = wine.run("msiexec", "/x", msi, "/qn")
-            errors = [] if status == 0 else [f"msiexec /x: status {status}"]
-            products, shortcut = wine.products(), wine.shortcut()
-            if products:
-                errors.append(f"still installed: {products}")
-            if os.path.exists(wine.unix(r"C:\Program Files (x86)\exam\exam.exe")):
-                errors.append("exam.exe stays")
-            if shortcut:
-                errors.append(f"{shortcut} stays")
-            if not os.path.exists(answers):
-                errors.append("the examinee's Exam.txt went with it")
-            case("a silent uninstall removes the program and its shortcut", errors)
+            assert made is None, f"a Wine prefix for the package: {made}"
+            yield wine
         finally:
             stop_wine(wine.env)
-            server.kill()
-            server.wait()
-    return summary(passed, failed)
 
 
-if __name__ == "__main__":
-    sys.exit(main())
+@pytest.fixture(scope="module")
+def upgrade(prefix, msi, older_msi):
+    """0.9.0 installed silently, then this version over it: the statuses."""
+    return [prefix.run("msiexec", "/i", package, "/qn")[0] for package in (older_msi, msi)]
+
+
+def test_tables(msi, version):
+    """The version, per machine, the upgrade code, the shortcut."""
+    errors = tables(msi, version)
+    assert not errors, "\n".join(errors)
+
+
+def test_each_version_has_a_product_code_of_its_own(msi, older_msi):
+    # Each version is a product of its own, which the next replaces.
+    assert properties(older_msi)["ProductCode"] != properties(msi)["ProductCode"]
+
+
+def assert_installed(wine, msi, version):
+    errors = installed(wine, msi, version)
+    assert not errors, "\n".join(errors)
+
+
+def test_a_silent_install_replaces_an_older_version(prefix, msi, version, upgrade):
+    assert upgrade == [0, 0], "msiexec /i 0.9.0, then this version"
+    assert_installed(prefix, msi, version)
+
+
+def test_a_repair_keeps_what_apps_and_features_shows(prefix, msi, version, upgrade):
+    # A repair registers the product again, where it is and its help.
+    # REINSTALL is what /fvomus sets, which Wine's msiexec lacks.
+    status, _ = prefix.run("msiexec", "/i", msi, "REINSTALL=ALL", "REINSTALLMODE=vomus", "/qn")
+    assert status == 0, "msiexec /i REINSTALL=ALL"
+    assert_installed(prefix, msi, version)
+
+
+def answers_at_home(wine):
+    path = os.path.join(wine.unix(wine.home), "Exam.txt")
+    return open(path, "rb").read() if os.path.exists(path) else None
+
+
+def test_from_the_shortcut_a_refusal_keeps_the_window_until_enter(prefix, upgrade):
+    errors = from_shortcut(prefix, ["y", "7"], kept=True)
+    assert not errors, "\n".join(errors)
+    assert answers_at_home(prefix) == b"", "no empty Exam.txt in the home folder"
+
+
+def test_from_the_shortcut_a_quiz_completes_in_the_home_folder(prefix, upgrade):
+    errors = from_shortcut(prefix, ["y", "1", "2", "3"], kept=False)
+    assert not errors, "\n".join(errors)
+    assert answers_at_home(prefix) == b"1 \r\n2 \r\n3 \r\n"
+
+
+def test_an_older_version_is_refused(prefix, msi, older_msi, version, upgrade):
+    log = os.path.join(os.path.dirname(prefix.log), "downgrade.log")
+    status, _ = prefix.run("msiexec", "/i", older_msi, "/qn", "/l*v", log)
+    assert status != 0, "an older version installed over a newer"
+    # Wine's log does not show the condition's message (the tables hold
+    # it), but names what it found.
+    code = properties(msi)["ProductCode"]
+    assert f"WIX_DOWNGRADE_DETECTED = {code}" in logged(log), \
+        "the log does not name the newer version as the reason"
+    assert_installed(prefix, msi, version)
+
+
+def test_a_silent_uninstall_removes_the_program_and_its_shortcut(prefix, msi, upgrade):
+    answers = os.path.join(prefix.unix(prefix.home), "Exam.txt")
+    with open(answers, "ab"):
+        pass  # an examinee's answers, which stay
+    status, _ = prefix.run("msiexec", "/x", msi, "/qn")
+    assert status == 0, "msiexec /x"
+    assert prefix.products() == {}, "still installed"
+    assert not os.path.exists(prefix.unix(r"C:\Program Files (x86)\exam\exam.exe")), \
+        "exam.exe stays"
+    assert prefix.shortcut() is None, "the shortcut stays"
+    assert os.path.exists(answers), "the examinee's Exam.txt went with it"

@@ -2,23 +2,21 @@
 directories built a few seconds apart under another umask, locale and time
 zone: the Debian package, the Windows zip, the Windows Installer package
 and the source tarball. Then the tarball, unpacked, builds with the
-README's first command and the program completes a quiz. Usage: reproducible.py SOURCE_TREE"""
+README's first command and the program completes a quiz. The source tree is --source, this
+checkout unless it names another."""
 
 import os
 import re
 import subprocess
-import sys
 import tarfile
 import time
 
-from harness import completed, copy_tracked, piped_output, report, scratch, tracked
+import pytest
 
-VERSION = re.search(r"project\(exam VERSION (\S+)",
-                    open(os.path.join(sys.argv[1], "CMakeLists.txt")).read())[1]
-ARCH = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True,
-                      check=True).stdout.strip()
-RELEASE = {"native": f"exam_{VERSION}_{ARCH}.deb", "win32": f"exam-{VERSION}-win32.zip",
-           "msi": f"exam-{VERSION}-win32.msi", "source": f"exam-{VERSION}.tar.gz"}
+from harness import assert_completed, copy_tracked, piped_output, scratch, tracked
+
+pytestmark = [pytest.mark.native, pytest.mark.timeout(1800)]
+KINDS = ("native", "win32", "msi", "source")
 # How the two builds' surroundings differ.
 SETTINGS = [
     {"umask": 0o022, "env": {"LC_ALL": "C.UTF-8", "TZ": "UTC"}},
@@ -49,7 +47,15 @@ def run_steps(tree, setting, steps):
     return None
 
 
-def build(tree, setting):
+def release(version):
+    """The release's files, by kind."""
+    arch = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True,
+                          check=True).stdout.strip()
+    return {"native": f"exam_{version}_{arch}.deb", "win32": f"exam-{version}-win32.zip",
+            "msi": f"exam-{version}-win32.msi", "source": f"exam-{version}.tar.gz"}
+
+
+def build(tree, setting, version):
     """Builds tree's release; returns its files' paths, or an error."""
     jobs = str(os.cpu_count() or 1)
     # The presets the release is made with; no tests, which are not shipped.
@@ -65,7 +71,7 @@ def build(tree, setting):
     if error:
         return error
     where = {"native": "build", "win32": "build-win32", "msi": "build-win32", "source": "build"}
-    return {k: os.path.join(tree, where[k], name) for k, name in RELEASE.items()}
+    return {k: os.path.join(tree, where[k], name) for k, name in release(version).items()}
 
 
 def checksums(files):
@@ -99,10 +105,10 @@ def differences(a, b):
     return "\n".join(lines[:60] + (["..."] if len(lines) > 60 else []))
 
 
-def tarball_builds(tarball, files):
+def tarball_builds(tarball, files, version):
     """The tarball holds the tracked files and no more; unpacked, the README's
     first command builds it and the program it starts completes a quiz."""
-    prefix = f"exam-{VERSION}/"
+    prefix = f"exam-{version}/"
     errors = []
     with tarfile.open(tarball) as t, scratch() as d:
         names = sorted(m.name for m in t.getmembers())
@@ -117,47 +123,47 @@ def tarball_builds(tarball, files):
         first = re.search(r"```sh\n(.*)\n", readme)[1]
         r = subprocess.run(["bash", "-c", first], cwd=tree, input=b"y\n1\n2\n3\n",
                            capture_output=True)
-        errors += [f"{first!r}: {e}" for e in completed(r.returncode, tree)]
-        if r.returncode != 0:
-            errors.append(r.stderr.decode(errors="replace"))
-        elif not r.stdout.endswith(piped_output(3)):
-            errors.append(f"{first!r} did not show the quiz: ...{r.stdout[-200:]!r}")
-    return errors
+        assert not errors, "\n".join(errors)
+        assert r.returncode == 0, f"{first!r}: {r.stderr.decode(errors='replace')}"
+        assert r.stdout.endswith(piped_output(3)), \
+            f"{first!r} did not show the quiz: ...{r.stdout[-200:]!r}"
+        assert_completed(r.returncode, tree)
 
 
-def main():
-    source = os.path.abspath(sys.argv[1])
-    built, passed, failed = [], 0, 0
+@pytest.fixture(scope="module")
+def built(pytestconfig, version):
+    """The release built in two checkouts: (their trees, their files)."""
+    source = os.path.abspath(pytestconfig.getoption("--source"))
+    files = []
     started = time.monotonic()
     with scratch() as d:
         trees = [os.path.join(d, "one", "exam"), os.path.join(d, "two", "deeper", "exam-copy")]
         for tree, setting in zip(trees, SETTINGS):
-            if built:
+            if files:
                 time.sleep(2)
             checkout(source, tree)
-            out = build(tree, setting)
-            if isinstance(out, str):
-                report("release build", [out])
-                return 1
-            built.append(out)
-        for kind in RELEASE:
-            a, b = built[0][kind], built[1][kind]
-            same = open(a, "rb").read() == open(b, "rb").read()
-            ok = report(f"{RELEASE[kind]} the same from both builds",
-                        [] if same else [differences(a, b)])
-            passed, failed = passed + ok, failed + (not ok)
-        # A package made again in the same tree replaces its line.
-        again = run_steps(trees[0], SETTINGS[0], [["cpack", "--preset", "deb"]])
-        ok = report("SHA256SUMS beside the packages, one made again",
-                    [again] if again else checksums(built[0]) + checksums(built[1]))
-        passed, failed = passed + ok, failed + (not ok)
-        ok = report(f"{RELEASE['source']} builds and runs",
-                    tarball_builds(built[0]["source"], tracked(source)))
-        passed, failed = passed + ok, failed + (not ok)
-    print(f"{time.monotonic() - started:.0f} s")
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0
+            out = build(tree, setting, version)
+            assert not isinstance(out, str), f"release build: {out}"
+            files.append(out)
+        print(f"built twice in {time.monotonic() - started:.0f} s")
+        yield trees, files
 
 
-if __name__ == "__main__":
-    sys.exit(main())
+@pytest.mark.parametrize("kind", KINDS)
+def test_the_same_from_both_builds(built, kind):
+    a, b = (files[kind] for files in built[1])
+    with open(a, "rb") as one, open(b, "rb") as two:
+        assert one.read() == two.read(), differences(a, b)
+
+
+def test_sha256sums_beside_the_packages_one_made_again(built):
+    # A package made again in the same tree replaces its line.
+    trees, files = built
+    again = run_steps(trees[0], SETTINGS[0], [["cpack", "--preset", "deb"]])
+    assert again is None, again
+    errors = checksums(files[0]) + checksums(files[1])
+    assert not errors, "\n".join(errors)
+
+
+def test_the_source_tarball_builds_and_runs(built, pytestconfig, version):
+    tarball_builds(built[1][0]["source"], tracked(pytestconfig.getoption("--source")), version)

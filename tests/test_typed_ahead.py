@@ -5,8 +5,8 @@ characters, Ctrl+V Ctrl+Z, the erase and kill keys, lines left unended),
 in bursts faster than the question's wait, are typed to the program on a
 terminal that is asked and never answers, and on one whose entry has no
 request: the same Exam.txt, the same status, the same screens.
-Usage: typed_ahead.py EXECUTABLE [SEQUENCES [SECONDS]]
-EXAM_TYPING_SEED repeats a run; each run prints the value it used."""
+EXAM_TYPING_SEED repeats a run; each run prints the value it used.
+EXAM_TYPING_SEQUENCES (300) and EXAM_TYPING_SECONDS (90) bound it."""
 
 import fcntl
 import os
@@ -15,13 +15,14 @@ import select
 import signal
 import struct
 import subprocess
-import sys
 import termios
 import time
 from concurrent.futures import ThreadPoolExecutor
 
-from harness import answer_file, reading_stdin, report, scratch, summary
-from terminal_bytes import start_on_terminal, terminfo_bytes
+import pytest
+
+from harness import answer_file, reading_stdin, scratch
+from pty_terminal import start_on_terminal, terminfo_bytes
 
 ASKED = "xterm-256color"
 # The same terminal without the request: the same clear, nothing asked.
@@ -121,12 +122,13 @@ def differ(exe, env, probe, erase, bursts):
     return errors, (plain_status, len(plain_answers) // 4 if plain_answers else plain_answers)
 
 
-def main():
-    exe = os.path.abspath(sys.argv[1])
-    sequences = int(sys.argv[2]) if len(sys.argv) > 2 else 300
-    seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 90
+@pytest.mark.timeout(240)
+def test_keys_typed_while_asked_reach_the_quiz_alike(exe, capsys):
+    sequences = int(os.environ.get("EXAM_TYPING_SEQUENCES", "300"))
+    seconds = float(os.environ.get("EXAM_TYPING_SECONDS", "90"))
     start = int(os.environ.get("EXAM_TYPING_SEED", random.SystemRandom().randrange(1 << 32)))
-    print(f"keystrokes seeded with {start}: EXAM_TYPING_SEED={start} types them again")
+    with capsys.disabled():
+        print(f"\nkeystrokes seeded with {start}: EXAM_TYPING_SEED={start} types them again")
     rng = random.Random(start)
     with scratch() as entries:
         source = os.path.join(entries, "noask.src")
@@ -155,14 +157,7 @@ def main():
                 if errors:
                     failed.append((b"".join(k for _, k in bursts), errors))
     done = sum(outcomes.values())
-    print(f"     {done} sequences in {time.monotonic() - started:.1f} s; (status, lines): "
+    print(f"{done} sequences in {time.monotonic() - started:.1f} s; (status, lines): "
           f"{dict(sorted(outcomes.items(), key=str))}")
-    for keys, errors in failed[:5]:
-        report(f"typed {keys!r}", errors)
-    ok = report(f"{done} keystroke sequences, asked and not asked alike",
-                [f"{len(failed)} differ"] if failed else [])
-    return summary(int(ok), int(not ok))
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+    assert not failed, f"seed {start}: {len(failed)} of {done} sequences differ:\n" + "\n".join(
+        f"typed {keys!r}: " + "; ".join(errors) for keys, errors in failed[:5])

@@ -1,7 +1,7 @@
 """The 32-bit Windows program: a PE32 console executable for Intel 80386
 that needs no DLL beyond the system's, keeps Windows' address randomisation
-and no-execute data, and carries its version and an application manifest.
-Usage: win32_executable.py EXE VERSION"""
+and no-execute data, and carries its version and an application manifest:
+what keeps a file from being that program."""
 
 import re
 import subprocess
@@ -99,15 +99,3 @@ def problems(exe, version):
     errors += version_problems(pe, version)
     errors += manifest_problems(pe)
     return errors
-
-
-def main():
-    errors = problems(sys.argv[1], sys.argv[2])
-    for e in errors:
-        print("FAIL " + e)
-    print("0 passed, 1 failed" if errors else "1 passed, 0 failed")
-    return 1 if errors else 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())

@@ -1,0 +1,316 @@
+"""The bytes the quiz writes to a terminal, read raw from a pseudo-terminal
+whose output processing is off: how the screen is cleared for each TERM, and
+how the texts are encoded for each locale, Korean locales included; how
+it asks the terminal how wide a box character is drawn; how the lines
+break and the banner fits on a narrow terminal."""
+
+import os
+import select
+import signal
+import subprocess
+import termios
+import time
+from typing import NamedTuple, Optional, Union
+
+import pytest
+
+from harness import (CLOSING_WORD, OUT_OF_RANGE, START_PROMPT, answer_file, assert_completed,
+                     filled, held, intro, piped_output, question, scratch)
+from pty_terminal import (korean_env, quiet_pty, read_rest, read_until, run_as_terminal,
+                          run_on_pty, terminfo_bytes, terminfo_clear)
+
+# Home, erase the screen, erase the scrollback: for a terminal not described.
+ANSI_CLEAR = b"\033[H\033[2J\033[3J"
+
+# A terminal whose clear asks for two seconds of padding: at the speed of a
+# pseudo-terminal that is some 7680 bytes, more than the program keeps.
+SLOW_CLEAR = "slowclear|a terminal that clears slowly,\n\tclear=\\E[H\\E[2J$<2000>, lines#24, cols#80,\n"
+CLEAR_ROOM = 1024
+
+# How long the program waits for the terminal's answer, and the bound on
+# the start prompt where it must not wait: short of that wait, with room
+# for a machine that is busy with other work.
+PROBE_WAIT = 0.5
+PROMPT_BOUND = 0.45
+
+XTERM = "xterm-256color"
+
+
+@pytest.fixture(scope="module")
+def entries():
+    """A terminfo directory with slowclear compiled in it."""
+    with scratch() as d:
+        source = os.path.join(d, "slowclear.src")
+        with open(source, "w") as f:
+            f.write(SLOW_CLEAR)
+        subprocess.run(["tic", "-o", d, source], check=True, capture_output=True)
+        yield d
+
+
+def on_screen(text, shown, narrow):
+    """Text as the terminal receives it: converted to UTF-8, or else as
+    held; narrow: with fillers after the box characters."""
+    text = filled(text) if narrow else text
+    return text.replace("\n", "\r\n").encode("utf-8") if shown else held(text)
+
+
+def width_question(shown):
+    """What the program writes to ask how wide a box character is drawn,
+    and what erases it after, on xterm: converted to UTF-8, or as held."""
+    sc, u7 = terminfo_bytes(XTERM, "sc"), terminfo_bytes(XTERM, "u7")
+    erase = terminfo_bytes(XTERM, "rc") + terminfo_bytes(XTERM, "el")
+    return sc + u7 + "─".encode("utf-8" if shown else "cp949") + u7, erase
+
+
+def expected(clear, shown, narrow=None, columns=None, questions=3, refused=False,
+             declined=False):
+    """A run: the opening screen, then each question after a clear; a
+    confirmed start clears twice in a row. Complete unless it showed fewer
+    questions, the last refused, or was declined. Shown: converted to UTF-8,
+    or else as held; narrow: with fillers after the box characters, as a
+    converted text has unless the terminal says it draws them wide."""
+    narrow = shown if narrow is None else narrow
+
+    def encode(text):
+        return on_screen(text, shown, narrow)
+    if declined:
+        return encode(intro(columns) + CLOSING_WORD + "\n")
+    return (encode(intro(columns)) + clear
+            + b"".join(clear + encode(question(n, columns)) for n in range(questions))
+            + (encode(OUT_OF_RANGE + "\n") if refused else b""))
+
+
+def assert_ended(status, d, want_status, exam_txt):
+    """A run ended with want_status and left Exam.txt (None: none)."""
+    assert status == want_status
+    assert answer_file(d) == exam_txt
+
+
+def assert_wrote(out, want):
+    assert out == want, f"wrote\n  got  {out!r}\n  want {want!r}"
+
+
+# TERM (None: unset), locale, the clear expected (a terminfo entry's, or
+# the bytes), texts converted to UTF-8?
+CLEARS = {
+    "xterm-256color_C.UTF-8": (XTERM, "C.UTF-8", XTERM, True),
+    # Its clear asks for padding, which must not show as text; no E3.
+    "vt100_C.UTF-8": ("vt100", "C.UTF-8", "vt100", True),
+    "dumb_C.UTF-8": ("dumb", "C.UTF-8", b"", True),
+    "unset_C.UTF-8": (None, "C.UTF-8", ANSI_CLEAR, True),
+    "no-such-terminal_C.UTF-8": ("no-such-terminal", "C.UTF-8", ANSI_CLEAR, True),
+    "xterm-256color_ko_KR.UTF-8": (XTERM, "ko_KR.UTF-8", XTERM, True),
+    "xterm-256color_ko_KR.EUC-KR": (XTERM, "ko_KR.EUC-KR", XTERM, False),
+    "xterm-256color_ko_KR.CP949": (XTERM, "ko_KR.CP949", XTERM, False),
+    # A clear longer than the program keeps is cut, not overrun.
+    "slowclear_C.UTF-8": ("slowclear", "C.UTF-8", "slowclear", True),
+}
+
+
+@pytest.mark.parametrize("term, locale, clear, shown", CLEARS.values(), ids=CLEARS.keys())
+def test_clear_and_encoding(exe, scratch_dir, locales, entries, term, locale, clear, shown):
+    env = dict(korean_env(locale, locales), TERMINFO=entries)
+    if term:
+        env["TERM"] = term
+    if isinstance(clear, str):
+        clear = terminfo_clear(clear, dict(os.environ, TERMINFO=entries))
+        if term == "slowclear":
+            assert len(clear) > CLEAR_ROOM, f"slowclear clears in {len(clear)} bytes"
+            clear = clear[:CLEAR_ROOM]
+    out, status = run_on_pty([exe], scratch_dir, env, b"y\n1\n2\n3\n")
+    assert_wrote(out, expected(clear, shown))
+    if term == "dumb":
+        assert b"\033" not in out, "an escape byte reached a dumb terminal"
+    assert_completed(status, scratch_dir)
+
+
+class Asked(NamedTuple):
+    locale: str
+    ahead: bytes  # what the terminal types before it answers
+    # The columns the box character took; None: no answer; "late": answered
+    # after the wait; bytes: that answer.
+    answer: Union[int, None, str, bytes]
+    typed: bytes  # what it types at the start prompt
+    shown: bool  # texts converted to UTF-8?
+    narrow: bool  # with fillers?
+    status: int = 0
+    exam_txt: Optional[bytes] = b"1 \r\n2 \r\n3 \r\n"
+    how: dict = {}  # what expected() is told of how it ended
+
+
+BOX_WIDTH = {
+    "narrow_UTF-8": Asked("C.UTF-8", b"", 1, b"y\n1\n2\n3\n", True, True),
+    "wide_UTF-8": Asked("ko_KR.UTF-8", b"", 2, b"y\n1\n2\n3\n", True, False),
+    "narrow_EUC-KR": Asked("ko_KR.EUC-KR", b"", 1, b"y\n1\n2\n3\n", False, True),
+    "wide_EUC-KR": Asked("ko_KR.EUC-KR", b"", 2, b"y\n1\n2\n3\n", False, False),
+    "never_answers_UTF-8": Asked("C.UTF-8", b"", None, b"y\n1\n2\n3\n", True, True),
+    "never_answers_CP949": Asked("ko_KR.CP949", b"", None, b"y\n1\n2\n3\n", False, False),
+    # What is typed meanwhile reaches the quiz as the terminal hands it
+    # over: each line in its own read, a line not yet ended with its rest.
+    "lines_typed_ahead": Asked("ko_KR.UTF-8", b"y\n1\n", 2, b"2\n3\n", True, False),
+    "a_line_typed_ahead_ended_later": Asked("C.UTF-8", b"y", 1, b"\n1\n2\n3\n", True, True),
+    # Each end of input where it was typed, as many as were typed: the
+    # first ends the number 3, the second refuses question 2.
+    "ends_of_input_typed_ahead": Asked("C.UTF-8", b"Y\n3\x04\x04\x04", None, b"", True, True,
+                                       1, b"3 \r\n", {"questions": 2, "refused": True}),
+    # Ctrl+V Ctrl+Z drops the rest of its own line only.
+    "a_ctrl_z_line_typed_ahead": Asked("C.UTF-8", b"y\n1 \x16\x1a9\n2\n", None, b"3\n", True,
+                                       True),
+    # After the wait the answers are out of the input, not the reply,
+    # also when they come between the reply and its line end.
+    "answers_too_late": Asked("C.UTF-8", b"", "late", b"y\n1\n2\n3\n", True, True),
+    "answers_too_late_in_the_reply": Asked("C.UTF-8", b"y", "late", b"\n1\n2\n3\n", True, True),
+    # A report without its row, or its column, is no answer: the wait goes
+    # on, and the bytes are input like any other, so the reply is not Y.
+    "an_answer_without_its_row": Asked("C.UTF-8", b"", b"\033[;1R\033[;2R", b"y\n", True, True,
+                                       0, None, {"declined": True}),
+    "an_answer_without_its_column": Asked("C.UTF-8", b"", b"\033[12;R\033[12;R", b"y\n", True,
+                                          True, 0, None, {"declined": True}),
+}
+
+
+@pytest.mark.parametrize("case", BOX_WIDTH.values(), ids=BOX_WIDTH.keys())
+def test_box_width(exe, scratch_dir, locales, case):
+    """A terminal that tells how wide it draws a box character, asked where
+    its cursor stands before and after the box character: narrow, wide,
+    never, too late, wrongly, and while the examinee types. Its modes come
+    back as they were, and only what the question wrote is erased."""
+    probe, erase = width_question(case.shown)
+
+    def play(master, attrs, p):
+        got = read_until(master, probe)
+        assert got == probe, "asked"
+        os.write(master, case.ahead)
+        answered = time.monotonic()
+        if isinstance(case.answer, int):
+            # Where it was, then where the box character left it.
+            os.write(master, b"\033[12;5R\033[12;%dR" % (5 + case.answer))
+        elif isinstance(case.answer, bytes):
+            os.write(master, case.answer)
+        head = read_until(master, START_PROMPT.encode())
+        shown = time.monotonic()
+        assert head is not None, "no start prompt"
+        assert termios.tcgetattr(master) == attrs, "terminal modes not restored at the prompt"
+        # The wait is measured from before the start, so that no slowness
+        # of this side shortens it; the answer's effect from when it was
+        # written, well within the wait on a busy machine.
+        if not isinstance(case.answer, int):
+            assert shown - p.started >= PROBE_WAIT, "gave up waiting before its time"
+        else:
+            assert shown - answered <= PROMPT_BOUND, "start prompt long after the answer"
+        if case.answer == "late":
+            os.write(master, b"\033[12;1R\033[12;2R")
+        # The reply is taken when its line ends, not before: nothing
+        # follows the prompt until then.
+        if case.ahead and not case.ahead.endswith((b"\n", b"\x04")):
+            assert head.endswith(START_PROMPT.encode()) and \
+                not select.select([master], [], [], 0.3)[0], \
+                "went on before the line typed ahead was ended"
+        os.write(master, case.typed)
+        return got + head + read_rest(master, p)
+
+    env = dict(korean_env(case.locale, locales), TERM=XTERM)
+    out, status = run_as_terminal([exe], scratch_dir, env, play)
+    assert_wrote(out, probe + erase + expected(terminfo_clear(XTERM), case.shown, case.narrow,
+                                               **case.how))
+    assert_ended(status, scratch_dir, case.status, case.exam_txt)
+
+
+# No question where the terminal cannot answer one: an entry without the
+# request (vt52), a terminal that cannot even clear (dumb), and input that
+# is not the terminal. Today's bytes, at once.
+NOT_ASKED = {
+    "vt52": ("vt52", True),
+    "dumb": ("dumb", True),
+    "input_from_a_pipe": (XTERM, False),
+}
+
+
+@pytest.mark.parametrize("term, tty_input", NOT_ASKED.values(), ids=NOT_ASKED.keys())
+def test_box_width_not_asked(exe, scratch_dir, locales, term, tty_input):
+    def play(master, attrs, p):
+        out = read_until(master, START_PROMPT.encode())
+        assert out, "no start prompt"
+        assert time.monotonic() - p.started <= PROMPT_BOUND, "start prompt late"
+        if tty_input:
+            os.write(master, b"y\n1\n2\n3\n")
+        return out + read_rest(master, p)
+
+    env = dict(korean_env("C.UTF-8", locales), TERM=term)
+    stdin = None if tty_input else b"y\n1\n2\n3\n"
+    out, status = run_as_terminal([exe], scratch_dir, env, play, stdin=stdin)
+    assert_wrote(out, expected(b"" if term == "dumb" else terminfo_clear(term), True))
+    assert_completed(status, scratch_dir)
+
+
+def test_box_width_sigterm_while_awaiting_the_answer(exe, scratch_dir, locales):
+    """SIGTERM while the answer is awaited: the terminal's modes as before."""
+    def play(master, attrs, p):
+        assert read_until(master, terminfo_bytes(XTERM, "u7")) is not None, "never asked"
+        p.send_signal(signal.SIGTERM)
+        p.wait(timeout=10)
+        assert termios.tcgetattr(master) == attrs, "modes not restored"
+
+    env = dict(korean_env("C.UTF-8", locales), TERM=XTERM)
+    _, status = run_as_terminal([exe], scratch_dir, env, play)
+    assert status == -signal.SIGTERM
+
+
+@pytest.mark.parametrize("locale", ["C.UTF-8", "ko_KR.EUC-KR"])
+@pytest.mark.parametrize("columns", [80, 77, 71, 60, 43, 40, 14, 120, 0])
+def test_width(exe, scratch_dir, locales, columns, locale):
+    """A terminal narrower than a question line breaks it at a blank, rows
+    that fill it exactly included, and the banner fits those narrower than
+    it; one of 120, or of no size, is written the lines whole. In UTF-8
+    and as held."""
+    env = dict(korean_env(locale, locales), TERM=XTERM)
+    out, status = run_on_pty([exe], scratch_dir, env, b"y\n1\n2\n3\n", columns=columns)
+    assert_wrote(out, expected(terminfo_clear(XTERM), locale == "C.UTF-8", columns=columns))
+    assert_completed(status, scratch_dir)
+
+
+def test_output_to_a_file_input_from_a_40_column_terminal(exe, scratch_dir, locales):
+    """exam > out.txt typed in a 40-column terminal: the width is that of
+    standard output, which has none, so the file gets every line whole,
+    as a pipe does, and nothing of the terminal."""
+    master, slave, _ = quiet_pty(40)
+    env = dict(korean_env("C.UTF-8", locales), TERM=XTERM)
+    try:
+        with open(os.path.join(scratch_dir, "out.txt"), "wb") as out:
+            p = subprocess.Popen([exe], stdin=slave, stdout=out, stderr=slave, cwd=scratch_dir,
+                                 env=env, start_new_session=True)
+        os.write(master, b"y\n1\n2\n3\n")
+        try:
+            status = p.wait(timeout=30)
+        finally:
+            p.kill()
+    finally:
+        os.close(slave)
+        os.close(master)
+    with open(os.path.join(scratch_dir, "out.txt"), "rb") as f:
+        assert_wrote(f.read(), piped_output(3))
+    assert_completed(status, scratch_dir)
+
+
+@pytest.mark.parametrize("drawn", [1, 2], ids=["box_characters_1_wide", "box_characters_2_wide"])
+@pytest.mark.parametrize("locale", ["C.UTF-8", "ko_KR.EUC-KR"])
+@pytest.mark.parametrize("columns", [80, 78, 77, 60, 50, 46, 45, 40])
+def test_opening_screen(exe, scratch_dir, locales, columns, locale, drawn):
+    """The opening screen on a terminal that tells how wide it draws a box
+    character, at widths about the box's own: from 78 columns up the box
+    as it is, below that a box as wide as whole box characters allow, and
+    below the widest text and its edges the texts alone. One column wide
+    in UTF-8 and EUC-KR (the fillers), two in both (as held in EUC-KR)."""
+    probe, erase = width_question(locale == "C.UTF-8")
+
+    def play(master, attrs, p):
+        assert read_until(master, probe) is not None, "never asked"
+        os.write(master, b"\033[12;5R\033[12;%dR" % (5 + drawn))
+        out = read_until(master, START_PROMPT.encode()) or b""
+        p.send_signal(signal.SIGTERM)
+        return probe + out
+
+    env = dict(korean_env(locale, locales), TERM=XTERM)
+    out, status = run_as_terminal([exe], scratch_dir, env, play, columns=columns)
+    assert_wrote(out, probe + erase + on_screen(intro(columns), locale == "C.UTF-8", drawn == 1))
+    assert_ended(status, scratch_dir, -signal.SIGTERM, None)

@@ -1,0 +1,149 @@
+"""A program in a terminal, as an examinee meets it: a tmux session of its
+own, what its screen shows, the keys typed into it, how the program ended."""
+
+import os
+import subprocess
+import sys
+import time
+import unicodedata
+
+from harness import ANSWER_PROMPT, QUESTIONS, START_PROMPT, answer_file
+
+# Runs the program as the terminal's foreground job would, with the keys
+# that send signals left to it alone, then says how it ended and stays,
+# so that the screen is left as it was; nothing of its own is shown. It
+# writes the program's pid first, so that a test signals the process it
+# started. It lives only as long as the test: once the test is gone, killed
+# at its time limit too, it kills what it started and itself, so the pane,
+# and with it the tmux server, go.
+KEEPER = """
+import os, select, signal, subprocess, sys
+status, test, argv = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+ends = (signal.SIGINT, signal.SIGQUIT)
+for s in ends:
+    signal.signal(s, signal.SIG_IGN)
+try:
+    test = os.pidfd_open(test)
+except OSError:
+    os.killpg(0, signal.SIGKILL)
+p = subprocess.Popen(argv, preexec_fn=lambda: [signal.signal(s, signal.SIG_DFL) for s in ends])
+with open(status + ".pid.new", "w") as f:
+    f.write("%d\\n" % p.pid)
+os.rename(status + ".pid.new", status + ".pid")
+child = os.pidfd_open(p.pid)
+if child in select.select([test, child], [], [])[0]:
+    r = p.wait()
+    with open(status, "w") as f:
+        f.write("%d\\n" % r)
+    select.select([test], [], [])
+os.killpg(0, signal.SIGKILL)
+"""
+
+
+def columns(text):
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
+
+
+class Session:
+    """One program in a tmux server of its own, started in directory d;
+    `status` is the file its keeper writes the exit status to."""
+
+    def __init__(self, socket, d, status):
+        self.socket, self.d, self.status = socket, d, status
+        self.env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", WINEDEBUG="-all")
+        self.env.pop("TMUX", None)
+
+    def tmux(self, *args):
+        r = subprocess.run(["tmux", "-u", "-L", self.socket, *args], capture_output=True,
+                           env=self.env, text=True, timeout=30)
+        return r.stdout
+
+    def start(self, argv, locale, width):
+        # As separate arguments tmux runs the keeper itself, not through the
+        # user's shell, which as the pane's process would die by a Ctrl+\ or
+        # a Ctrl+C typed to the program and take the pane with it.
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "quiz", "-x", str(width),
+                  "-y", "40", "-c", self.d, "-e", "LANG=" + locale, "-e", "LC_ALL=" + locale,
+                  "-e", "WINEDEBUG=-all", sys.executable, "-c", KEEPER, self.status,
+                  str(os.getpid()), *argv)
+
+    def stop(self):
+        self.tmux("kill-server")
+
+    def screen(self):
+        return self.tmux("capture-pane", "-p", "-t", "quiz").split("\n")
+
+    def pane(self, fmt):
+        return self.tmux("display-message", "-p", "-t", "quiz", fmt).strip()
+
+    def keys(self, *names):
+        self.tmux("send-keys", "-t", "quiz", *names)
+
+    def wait_for(self, what, test, timeout=30):
+        """Waits until test() holds; fails, showing the screen, when it
+        does not within timeout s."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if test():
+                return
+            time.sleep(0.05)
+        raise AssertionError(f"timed out waiting for {what}; screen:\n" + "\n".join(self.screen()))
+
+    def row_of(self, text):
+        return next((i for i, l in enumerate(self.screen()) if l.rstrip() == text.rstrip()), -1)
+
+    def at_prompt(self, prompt):
+        """The prompt is the last thing on screen and the cursor waits after it."""
+        lines = [l for l in self.screen() if l.strip()]
+        return (bool(lines) and lines[-1] == prompt.rstrip()
+                and self.pane("#{cursor_x}") == str(columns(prompt)))
+
+    def ended_with(self):
+        """The exit status once the program has ended, else None."""
+        try:
+            with open(self.status) as f:
+                text = f.read()
+        except FileNotFoundError:
+            return None
+        return int(text) if text.endswith("\n") else None
+
+    def wait_for_end(self):
+        """Waits for the program to end; its exit status."""
+        self.wait_for("the end", lambda: self.ended_with() is not None)
+        return self.ended_with()
+
+    def program_pid(self):
+        """The pid of the process that the keeper started."""
+        try:
+            with open(self.status + ".pid") as f:
+                return int(f.read())
+        except FileNotFoundError:
+            return None
+
+    def question_shown(self, n):
+        lines = self.screen()
+        return lines[0] == QUESTIONS[n][0] and lines[1] == QUESTIONS[n][1]
+
+    def answer(self, key, question_next):
+        """Types an answer and Enter, and waits for the next question."""
+        self.keys(key, "Enter")
+        n = question_next
+        self.wait_for(f"question {n + 1}", lambda: self.question_shown(n))
+
+    def wait_for_prompt(self, prompt=START_PROMPT):
+        self.wait_for(f"the prompt {prompt!r}", lambda: self.at_prompt(prompt))
+
+    def start_quiz(self):
+        self.wait_for_prompt()
+        self.answer("y", 0)
+
+    def reach_question(self, k, answers=(1, 2, 3)):
+        """Starts the quiz and answers k questions; returns once question
+        k + 1 waits at its prompt."""
+        self.start_quiz()
+        for n in range(k):
+            self.answer(str(answers[n]), n + 1)
+        self.wait_for_prompt(ANSWER_PROMPT)
+
+    def answers(self):
+        return answer_file(self.d)
