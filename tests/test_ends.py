@@ -22,6 +22,7 @@ SIGNALS = (signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGTERM)
 # The status of a Windows console program ended by Ctrl+C or Ctrl+Break.
 STATUS_CONTROL_C_EXIT = 0xC000013A
 
+
 def waiting_for_input(pid):
     """True once the process sleeps in a read of its standard input; where
     its system call cannot be read, once it sleeps at all."""

@@ -68,7 +68,14 @@ class Session:
                   str(os.getpid()), *argv)
 
     def stop(self):
+        """Ends the server and removes its socket, which a server killed
+        with its pane's process group leaves behind."""
         self.tmux("kill-server")
+        where = os.path.join(os.environ.get("TMUX_TMPDIR", "/tmp"), f"tmux-{os.getuid()}")
+        try:
+            os.unlink(os.path.join(where, self.socket))
+        except FileNotFoundError:
+            pass
 
     def screen(self):
         return self.tmux("capture-pane", "-p", "-t", "quiz").split("\n")
