@@ -324,6 +324,7 @@ def complete_run(exe):
         assert (r.returncode, r.stderr) == (0, b"")
         assert r.stdout == piped_output(3)
         assert answer_file(d) == b"2 \r\n3 \r\n3 \r\n"
+        assert os.listdir(d) == ["Exam.txt"]
 
 
 def run(exe, data, cwd, args=(), timeout=60, **kw):

@@ -105,7 +105,7 @@ def differences(a, b):
     return "\n".join(lines[:60] + (["..."] if len(lines) > 60 else []))
 
 
-def tarball_builds(tarball, files, version):
+def assert_tarball_builds(tarball, files, version):
     """The tarball holds the tracked files and no more; unpacked, the README's
     first command builds it and the program it starts completes a quiz."""
     prefix = f"exam-{version}/"
@@ -166,4 +166,5 @@ def test_sha256sums_beside_the_packages_one_made_again(built):
 
 
 def test_the_source_tarball_builds_and_runs(built, pytestconfig, version):
-    tarball_builds(built[1][0]["source"], tracked(pytestconfig.getoption("--source")), version)
+    source = pytestconfig.getoption("--source")
+    assert_tarball_builds(built[1][0]["source"], tracked(source), version)
