@@ -281,6 +281,12 @@ def windows_path(path):
     return "Z:" + path.replace("/", "\\")
 
 
+def beside(exe, name):
+    """A helper program built beside the program under test, as a .exe
+    beside a .exe."""
+    return os.path.join(os.path.dirname(exe), name + (".exe" if exe.endswith(".exe") else ""))
+
+
 def command(exe):
     """The program as a list for subprocess; a .exe runs under Wine."""
     return [WINE, exe] if exe.endswith(".exe") else [exe]

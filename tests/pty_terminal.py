@@ -3,6 +3,7 @@ off, so that what it writes is read byte for byte; the terminal's side of
 a run; what terminfo says a terminal is sent; locales for Korean."""
 
 import fcntl
+import functools
 import os
 import select
 import struct
@@ -15,8 +16,26 @@ from harness import scratch
 KOREAN_LOCALES = ("ko_KR.UTF-8", "ko_KR.EUC-KR", "ko_KR.CP949")
 
 
+@functools.lru_cache(maxsize=None)
 def terminfo_bytes(term, cap):
     return subprocess.run(["tput", "-T", term, cap], capture_output=True, check=True).stdout
+
+
+def width_question(term, shown):
+    """What the program writes to ask term how wide it draws a box
+    character, and what erases it after: converted to UTF-8, or as held."""
+    u7 = terminfo_bytes(term, "u7")
+    glyph = "─".encode("utf-8" if shown else "cp949")
+    return (terminfo_bytes(term, "sc") + u7 + glyph + u7,
+            terminfo_bytes(term, "rc") + terminfo_bytes(term, "el"))
+
+
+def compile_entry(source, where, *options):
+    """Compiles the terminfo entry source into the directory where."""
+    path = os.path.join(where, "entry.src")
+    with open(path, "w") as f:
+        f.write(source)
+    subprocess.run(["tic", *options, "-o", where, path], check=True, capture_output=True)
 
 
 def terminfo_clear(term, env=None):
@@ -35,10 +54,14 @@ def make_locales(where):
                        check=True, capture_output=True)
 
 
-def korean_env(locale, locales):
+def korean_env(locale, locales=None):
+    """This environment under locale alone, with no TERM; its locales
+    looked for in locales where that is given."""
     env = {k: v for k, v in os.environ.items()
            if k not in ("TERM", "LANG", "LANGUAGE") and not k.startswith("LC_")}
-    env.update(LC_ALL=locale, LOCPATH=locales)
+    env["LC_ALL"] = locale
+    if locales:
+        env["LOCPATH"] = locales
     return env
 
 

@@ -10,14 +10,10 @@ import subprocess
 
 import pytest
 
-from harness import (WINE, WINE_CMD, assert_completed, environment, piped_output, scratch,
-                     windows_path)
+from harness import (WINE, WINE_CMD, assert_completed, beside, environment, piped_output,
+                     scratch, windows_path)
 
 pytestmark = pytest.mark.windows
-
-
-def fake_shell(exe):
-    return os.path.join(os.path.dirname(exe), "fake_shell.exe")
 
 
 # The cmd "set" command run before the quiz; whether cmd.exe is planted in
@@ -33,7 +29,7 @@ CASES = {
 
 @pytest.mark.parametrize("setting, plant, starts", CASES.values(), ids=CASES.keys())
 def test_clear(exe, scratch_dir, setting, plant, starts):
-    fake = fake_shell(exe)
+    fake = beside(exe, "fake_shell")
     with scratch() as tools:
         shutil.copy(fake, os.path.join(tools, "cmd.exe"))
         if plant:

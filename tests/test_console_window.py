@@ -15,8 +15,8 @@ import subprocess
 
 import pytest
 
-from harness import (WINE, answer_file, dies_with_test, environment, scratch, stop_wine,
-                     wait_until, warning, windows_path)
+from harness import (WINE, answer_file, beside, dies_with_test, environment, scratch,
+                     stop_wine, wait_until, warning, windows_path)
 from x_display import type_lines, xdotool
 
 pytestmark = pytest.mark.windows
@@ -43,7 +43,7 @@ def run(exe, display, shots, how, lines, kept, waiting=None, full=False):
     as how says (its mode and last argument); kept: whether the window must
     then stay until Enter; waiting(d): what is wrong while it waits; full:
     Exam.txt on a full device. (errors, status, Exam.txt)."""
-    parent = os.path.join(os.path.dirname(exe), "console_parent.exe")
+    parent = beside(exe, "console_parent")
     errors = []
     with scratch() as d:
         if full:

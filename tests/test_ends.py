@@ -14,8 +14,8 @@ from concurrent.futures import ThreadPoolExecutor
 
 import pytest
 
-from harness import (ANSWER_PROMPT, WINE, answer_file, answer_lines, command, environment,
-                     reading_stdin, scratch, wait_until, warning, windows_path)
+from harness import (ANSWER_PROMPT, WINE, answer_file, answer_lines, beside, command,
+                     environment, reading_stdin, scratch, wait_until, warning, windows_path)
 
 ANSWERS = (1, 2, 3)
 SIGNALS = (signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGTERM)
@@ -118,12 +118,6 @@ MOMENTS = {
 }
 
 
-def driver_of(exe):
-    """ends_driver, built beside the program."""
-    return os.path.join(os.path.dirname(exe), "ends_driver" + (".exe" if exe.endswith(".exe")
-                                                               else ""))
-
-
 def assert_moment_left(got, want):
     assert got == want, (f"Exam.txt of {len(got or b'')} bytes, expected {len(want)}: "
                          f"ends {(got or b'')[-12:]!r}")
@@ -137,7 +131,7 @@ def test_end_at_an_exact_moment(exe, scratch_dir, moment):
     """SIGTERM brought from inside the answer file's write hook: in the
     middle of a line's addition, of the close; and SIGHUP while SIGTERM's
     write-out runs, which must not change how the process ends."""
-    r = subprocess.run([driver_of(exe), moment], capture_output=True, cwd=scratch_dir,
+    r = subprocess.run([beside(exe, "ends_driver"), moment], capture_output=True, cwd=scratch_dir,
                        timeout=20, preexec_fn=default_ends)
     assert r.returncode == -signal.SIGTERM
     assert_moment_left(answer_file(scratch_dir), MOMENTS[moment])
@@ -321,7 +315,7 @@ ON_WINDOWS = {
 @pytest.mark.windows
 @pytest.mark.parametrize("how, k", ON_WINDOWS.values(), ids=ON_WINDOWS.keys())
 def test_end_on_windows(exe, tmux, how, k):
-    parent = os.path.join(os.path.dirname(exe), "console_parent.exe")
+    parent = beside(exe, "console_parent")
     # Run by a Windows program, which sees the whole exit status; the
     # signal goes to the program run by Wine itself.
     t = tmux(command(exe) if how == "SIGINT" else [WINE, parent, "status", windows_path(exe)])
@@ -349,6 +343,6 @@ def test_ctrl_c_at_an_exact_moment(exe, tmux, moment):
     """Ctrl+C sent from inside the answer file's write hook, the main
     thread then waiting a second: the console's end waits for the line or
     the close to be done, and writes nothing twice."""
-    t = tmux([WINE, driver_of(exe), moment])
+    t = tmux([WINE, beside(exe, "ends_driver"), moment])
     assert t.wait_for_end() == STATUS_CONTROL_C_EXIT & 0xFF
     assert_moment_left(t.answers(), MOMENTS[moment])

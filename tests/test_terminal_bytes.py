@@ -16,8 +16,9 @@ import pytest
 
 from harness import (CLOSING_WORD, OUT_OF_RANGE, START_PROMPT, answer_file, assert_completed,
                      filled, held, intro, piped_output, question, scratch)
-from pty_terminal import (korean_env, quiet_pty, read_rest, read_until, run_as_terminal,
-                          run_on_pty, terminfo_bytes, terminfo_clear)
+from pty_terminal import (compile_entry, korean_env, quiet_pty, read_rest, read_until,
+                          run_as_terminal, run_on_pty, terminfo_bytes, terminfo_clear,
+                          width_question)
 
 # Home, erase the screen, erase the scrollback: for a terminal not described.
 ANSI_CLEAR = b"\033[H\033[2J\033[3J"
@@ -40,11 +41,14 @@ XTERM = "xterm-256color"
 def entries():
     """A terminfo directory with slowclear compiled in it."""
     with scratch() as d:
-        source = os.path.join(d, "slowclear.src")
-        with open(source, "w") as f:
-            f.write(SLOW_CLEAR)
-        subprocess.run(["tic", "-o", d, source], check=True, capture_output=True)
+        compile_entry(SLOW_CLEAR, d)
         yield d
+
+
+@pytest.fixture(scope="module")
+def xterm_clear():
+    """What clear(1) writes for xterm."""
+    return terminfo_clear(XTERM)
 
 
 def on_screen(text, shown, narrow):
@@ -52,14 +56,6 @@ def on_screen(text, shown, narrow):
     held; narrow: with fillers after the box characters."""
     text = filled(text) if narrow else text
     return text.replace("\n", "\r\n").encode("utf-8") if shown else held(text)
-
-
-def width_question(shown):
-    """What the program writes to ask how wide a box character is drawn,
-    and what erases it after, on xterm: converted to UTF-8, or as held."""
-    sc, u7 = terminfo_bytes(XTERM, "sc"), terminfo_bytes(XTERM, "u7")
-    erase = terminfo_bytes(XTERM, "rc") + terminfo_bytes(XTERM, "el")
-    return sc + u7 + "─".encode("utf-8" if shown else "cp949") + u7, erase
 
 
 def expected(clear, shown, narrow=None, columns=None, questions=3, refused=False,
@@ -170,12 +166,12 @@ BOX_WIDTH = {
 
 
 @pytest.mark.parametrize("case", BOX_WIDTH.values(), ids=BOX_WIDTH.keys())
-def test_box_width(exe, scratch_dir, locales, case):
+def test_box_width(exe, scratch_dir, locales, xterm_clear, case):
     """A terminal that tells how wide it draws a box character, asked where
     its cursor stands before and after the box character: narrow, wide,
     never, too late, wrongly, and while the examinee types. Its modes come
     back as they were, and only what the question wrote is erased."""
-    probe, erase = width_question(case.shown)
+    probe, erase = width_question(XTERM, case.shown)
 
     def play(master, attrs, p):
         got = read_until(master, probe)
@@ -211,8 +207,7 @@ def test_box_width(exe, scratch_dir, locales, case):
 
     env = dict(korean_env(case.locale, locales), TERM=XTERM)
     out, status = run_as_terminal([exe], scratch_dir, env, play)
-    assert_wrote(out, probe + erase + expected(terminfo_clear(XTERM), case.shown, case.narrow,
-                                               **case.how))
+    assert_wrote(out, probe + erase + expected(xterm_clear, case.shown, case.narrow, **case.how))
     assert_ended(status, scratch_dir, case.status, case.exam_txt)
 
 
@@ -258,14 +253,14 @@ def test_box_width_sigterm_while_awaiting_the_answer(exe, scratch_dir, locales):
 
 @pytest.mark.parametrize("locale", ["C.UTF-8", "ko_KR.EUC-KR"])
 @pytest.mark.parametrize("columns", [80, 77, 71, 60, 43, 40, 14, 120, 0])
-def test_width(exe, scratch_dir, locales, columns, locale):
+def test_width(exe, scratch_dir, locales, xterm_clear, columns, locale):
     """A terminal narrower than a question line breaks it at a blank, rows
     that fill it exactly included, and the banner fits those narrower than
     it; one of 120, or of no size, is written the lines whole. In UTF-8
     and as held."""
     env = dict(korean_env(locale, locales), TERM=XTERM)
     out, status = run_on_pty([exe], scratch_dir, env, b"y\n1\n2\n3\n", columns=columns)
-    assert_wrote(out, expected(terminfo_clear(XTERM), locale == "C.UTF-8", columns=columns))
+    assert_wrote(out, expected(xterm_clear, locale == "C.UTF-8", columns=columns))
     assert_completed(status, scratch_dir)
 
 
@@ -301,7 +296,7 @@ def test_opening_screen(exe, scratch_dir, locales, columns, locale, drawn):
     as it is, below that a box as wide as whole box characters allow, and
     below the widest text and its edges the texts alone. One column wide
     in UTF-8 and EUC-KR (the fillers), two in both (as held in EUC-KR)."""
-    probe, erase = width_question(locale == "C.UTF-8")
+    probe, erase = width_question(XTERM, locale == "C.UTF-8")
 
     def play(master, attrs, p):
         assert read_until(master, probe) is not None, "never asked"

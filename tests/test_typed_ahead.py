@@ -14,7 +14,6 @@ import random
 import select
 import signal
 import struct
-import subprocess
 import termios
 import time
 from concurrent.futures import ThreadPoolExecutor
@@ -22,7 +21,7 @@ from concurrent.futures import ThreadPoolExecutor
 import pytest
 
 from harness import answer_file, reading_stdin, scratch
-from pty_terminal import start_on_terminal, terminfo_bytes
+from pty_terminal import compile_entry, korean_env, start_on_terminal, width_question
 
 ASKED = "xterm-256color"
 # The same terminal without the request: the same clear, nothing asked.
@@ -131,17 +130,9 @@ def test_keys_typed_while_asked_reach_the_quiz_alike(exe, capsys):
         print(f"\nkeystrokes seeded with {start}: EXAM_TYPING_SEED={start} types them again")
     rng = random.Random(start)
     with scratch() as entries:
-        source = os.path.join(entries, "noask.src")
-        with open(source, "w") as f:
-            f.write(NOT_ASKED_ENTRY)
-        subprocess.run(["tic", "-x", "-o", entries, source], check=True, capture_output=True)
-        env = {k: v for k, v in os.environ.items()
-               if k not in ("LANG", "LANGUAGE") and not k.startswith("LC_")}
-        env.update(LC_ALL="C.UTF-8", TERMINFO=entries)
-        glyph = "─".encode()
-        u7 = terminfo_bytes(ASKED, "u7")
-        probe = terminfo_bytes(ASKED, "sc") + u7 + glyph + u7
-        erase = terminfo_bytes(ASKED, "rc") + terminfo_bytes(ASKED, "el")
+        compile_entry(NOT_ASKED_ENTRY, entries, "-x")
+        env = dict(korean_env("C.UTF-8"), TERMINFO=entries)
+        probe, erase = width_question(ASKED, True)
         typed = [keystrokes(rng) for _ in range(sequences)]
         started = time.monotonic()
         failed, outcomes = [], {}

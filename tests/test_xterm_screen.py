@@ -13,6 +13,7 @@ import time
 import pytest
 
 from harness import dies_with_test
+from pty_terminal import korean_env
 
 COLUMNS, ROWS = 100, 30
 XTERM = ["xterm", "-b", "0", "-geometry", f"{COLUMNS}x{ROWS}+0+0",
@@ -110,9 +111,7 @@ def save_png(path, window, env):
 @pytest.mark.parametrize("name", SETTINGS.keys())
 def test_opening_screen_in_xterm(exe, scratch_dir, display, locales, build_dir, name):
     locale, options = SETTINGS[name]
-    env = {k: v for k, v in os.environ.items()
-           if k not in ("LANG", "LANGUAGE", "TERM") and not k.startswith("LC_")}
-    env.update(DISPLAY=display, LOCPATH=locales, LC_ALL=locale)
+    env = dict(korean_env(locale, locales), DISPLAY=display)
     with open(os.path.join(scratch_dir, "xterm.log"), "w+") as log:
         term = subprocess.Popen(XTERM + options + ["-e", "sh", "-c", f"'{exe}'; exec sleep 600"],
                                 cwd=scratch_dir, env=env, stdout=log, stderr=log,
