@@ -15,8 +15,8 @@ import subprocess
 
 import pytest
 
-from harness import (WINE, WINESERVER, copy_tracked, dies_with_test, environment, scratch,
-                     stop_wine, wait_until)
+from harness import (WINE, WINESERVER, answer_file, copy_tracked, dies_with_test, environment,
+                     scratch, stop_wine, wait_until)
 from x_display import type_lines, xdotool
 
 pytestmark = [pytest.mark.windows, pytest.mark.timeout(600)]
@@ -278,21 +278,16 @@ def test_a_repair_keeps_what_apps_and_features_shows(prefix, msi, version, upgra
     assert_installed(prefix, msi, version)
 
 
-def answers_at_home(wine):
-    path = os.path.join(wine.unix(wine.home), "Exam.txt")
-    return open(path, "rb").read() if os.path.exists(path) else None
-
-
 def test_from_the_shortcut_a_refusal_keeps_the_window_until_enter(prefix, upgrade):
     errors = from_shortcut(prefix, ["y", "7"], kept=True)
     assert not errors, "\n".join(errors)
-    assert answers_at_home(prefix) == b"", "no empty Exam.txt in the home folder"
+    assert answer_file(prefix.unix(prefix.home)) == b"", "no empty Exam.txt in the home folder"
 
 
 def test_from_the_shortcut_a_quiz_completes_in_the_home_folder(prefix, upgrade):
     errors = from_shortcut(prefix, ["y", "1", "2", "3"], kept=False)
     assert not errors, "\n".join(errors)
-    assert answers_at_home(prefix) == b"1 \r\n2 \r\n3 \r\n"
+    assert answer_file(prefix.unix(prefix.home)) == b"1 \r\n2 \r\n3 \r\n"
 
 
 def test_an_older_version_is_refused(prefix, msi, older_msi, version, upgrade):

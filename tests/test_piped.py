@@ -89,29 +89,25 @@ def test_answer_file_is_a_directory(exe, scratch_dir):
     assert r.stdout == piped_output(0)
 
 
-def test_output_held_until_the_end(exe, scratch_dir):
+def test_output_held_until_the_end(exe, scratch_dir, spawn):
     """Output to a file, and the answers, are written when the quiz ends,
     not while it waits at a question."""
     out_path = os.path.join(scratch_dir, "out")
     answers = os.path.join(scratch_dir, "Exam.txt")
     with open(out_path, "wb") as out:
-        p = subprocess.Popen(command(exe), stdin=subprocess.PIPE, stdout=out, cwd=scratch_dir,
-                             env=environment())
-        try:
-            p.stdin.write(b"y\n2\n")
-            p.stdin.flush()
-            deadline = time.monotonic() + 30
-            while not os.path.exists(answers) and time.monotonic() < deadline:
-                time.sleep(0.05)
-            time.sleep(0.5)  # question 2 waits for its answer by now
-            assert os.path.getsize(out_path) == 0, "written before the end"
-            assert answer_file(scratch_dir) == b"", "Exam.txt missing or not empty while it waits"
-            p.stdin.write(b"3\n4\n")
-            p.stdin.close()
-            assert p.wait(timeout=60) == 0
-        finally:
-            p.kill()
-            p.wait()
+        p = spawn(command(exe), stdin=subprocess.PIPE, stdout=out, cwd=scratch_dir,
+                  env=environment())
+    p.stdin.write(b"y\n2\n")
+    p.stdin.flush()
+    deadline = time.monotonic() + 30
+    while not os.path.exists(answers) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    time.sleep(0.5)  # question 2 waits for its answer by now
+    assert os.path.getsize(out_path) == 0, "written before the end"
+    assert answer_file(scratch_dir) == b"", "Exam.txt missing or not empty while it waits"
+    p.stdin.write(b"3\n4\n")
+    p.stdin.close()
+    assert p.wait(timeout=60) == 0
     with open(out_path, "rb") as f:
         assert f.read() == piped_output(3)
     assert answer_file(scratch_dir) == b"2 \r\n3 \r\n4 \r\n"
@@ -128,22 +124,18 @@ def reading(exe, pid):
     return now
 
 
-def test_lines_ended_by_cr_alone_in_later_writes(exe, scratch_dir):
+def test_lines_ended_by_cr_alone_in_later_writes(exe, scratch_dir, spawn):
     """Each write read on its own after longer ones: what a longer read
     left past the data is not their line end."""
-    p = subprocess.Popen(command(exe), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                         cwd=scratch_dir, env=environment())
-    try:
-        for data in (b"y\n\n\n\n", b"1\r", b"2\r3\r"):
-            deadline = time.monotonic() + 30
-            while not reading(exe, p.pid) and time.monotonic() < deadline:
-                time.sleep(0.005)
-            p.stdin.write(data)
-            p.stdin.flush()
-        out, _ = p.communicate(timeout=60)
-    finally:
-        p.kill()
-        p.wait()
+    p = spawn(command(exe), stdin=subprocess.PIPE, stdout=subprocess.PIPE, cwd=scratch_dir,
+              env=environment())
+    for data in (b"y\n\n\n\n", b"1\r", b"2\r3\r"):
+        deadline = time.monotonic() + 30
+        while not reading(exe, p.pid) and time.monotonic() < deadline:
+            time.sleep(0.005)
+        p.stdin.write(data)
+        p.stdin.flush()
+    out, _ = p.communicate(timeout=60)
     assert p.returncode == 0
     assert out == piped_output(3)
     assert answer_file(scratch_dir) == b"1 \r\n2 \r\n3 \r\n"

@@ -10,14 +10,9 @@ import time
 
 import pytest
 
-from harness import command, environment, piped_output, run, warning
+from harness import answer_file, command, environment, piped_output, run, warning
 
 FULL = b"y\n1\n2\n3\n"
-
-
-def answers_in(d):
-    path = os.path.join(d, "Exam.txt")
-    return open(path, "rb").read() if os.path.isfile(path) else None
 
 
 def shell(exe, redirect, stdin, d):
@@ -32,7 +27,7 @@ def test_stdout_is_dev_full(exe, scratch_dir):
         r = subprocess.run(command(exe), input=FULL, cwd=scratch_dir, stdout=full,
                            stderr=subprocess.PIPE, timeout=60, env=environment())
     assert r.returncode == 0
-    assert answers_in(scratch_dir) == b"1 \r\n2 \r\n3 \r\n"
+    assert answer_file(scratch_dir) == b"1 \r\n2 \r\n3 \r\n"
 
 
 CLOSED = {
@@ -46,33 +41,29 @@ CLOSED = {
 def test_closed_output(exe, scratch_dir, redirect, stdin, status, exam_txt):
     r = shell(exe, redirect, stdin, scratch_dir)
     assert r.returncode == status
-    assert answers_in(scratch_dir) == exam_txt
+    assert answer_file(scratch_dir) == exam_txt
 
 
 @pytest.mark.parametrize("keep", [0, 10], ids=["reader_gone_at_once", "reader_gone_after_10_bytes"])
-def test_reader_gone(exe, scratch_dir, keep):
+def test_reader_gone(exe, scratch_dir, spawn, keep):
     """The reader goes away before the text is written, or after some of it."""
-    p = subprocess.Popen(command(exe), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                         cwd=scratch_dir, env=environment())
-    try:
-        if keep == 0:
-            p.stdout.close()
-        p.stdin.write(FULL)
-        p.stdin.close()
-        if keep:
-            p.stdout.read(keep)
-            p.stdout.close()
-        assert p.wait(timeout=60) == 0
-    finally:
-        p.kill()
-        p.wait()
-    assert answers_in(scratch_dir) == b"1 \r\n2 \r\n3 \r\n"
+    p = spawn(command(exe), stdin=subprocess.PIPE, stdout=subprocess.PIPE, cwd=scratch_dir,
+              env=environment())
+    if keep == 0:
+        p.stdout.close()
+    p.stdin.write(FULL)
+    p.stdin.close()
+    if keep:
+        p.stdout.read(keep)
+        p.stdout.close()
+    assert p.wait(timeout=60) == 0
+    assert answer_file(scratch_dir) == b"1 \r\n2 \r\n3 \r\n"
 
 
 def test_stdin_closed(exe, scratch_dir):
     r = shell(exe, "<&-", None, scratch_dir)
     assert r.returncode == 0
-    assert answers_in(scratch_dir) is None
+    assert answer_file(scratch_dir) is None
     assert r.stdout == piped_output(0, declined=True)
 
 
@@ -80,7 +71,7 @@ def test_stdin_is_dev_null(exe, scratch_dir):
     with open("/dev/null", "rb") as null:
         r = run(exe, None, scratch_dir, stdin=null)
     assert r.returncode == 0
-    assert answers_in(scratch_dir) is None
+    assert answer_file(scratch_dir) is None
 
 
 LONG = {
@@ -100,7 +91,7 @@ def test_long_input(exe, scratch_dir, stdin, status, exam_txt):
     r = run(exe, stdin, scratch_dir)
     took = time.monotonic() - started
     assert r.returncode == status
-    assert answers_in(scratch_dir) == exam_txt
+    assert answer_file(scratch_dir) == exam_txt
     assert took <= 20
 
 

@@ -7,7 +7,6 @@ break and the banner fits on a narrow terminal."""
 import os
 import select
 import signal
-import subprocess
 import termios
 import time
 from typing import NamedTuple, Optional, Union
@@ -264,7 +263,7 @@ def test_width(exe, scratch_dir, locales, xterm_clear, columns, locale):
     assert_completed(status, scratch_dir)
 
 
-def test_output_to_a_file_input_from_a_40_column_terminal(exe, scratch_dir, locales):
+def test_output_to_a_file_input_from_a_40_column_terminal(exe, scratch_dir, locales, spawn):
     """exam > out.txt typed in a 40-column terminal: the width is that of
     standard output, which has none, so the file gets every line whole,
     as a pipe does, and nothing of the terminal."""
@@ -272,13 +271,10 @@ def test_output_to_a_file_input_from_a_40_column_terminal(exe, scratch_dir, loca
     env = dict(korean_env("C.UTF-8", locales), TERM=XTERM)
     try:
         with open(os.path.join(scratch_dir, "out.txt"), "wb") as out:
-            p = subprocess.Popen([exe], stdin=slave, stdout=out, stderr=slave, cwd=scratch_dir,
-                                 env=env, start_new_session=True)
+            p = spawn([exe], stdin=slave, stdout=out, stderr=slave, cwd=scratch_dir, env=env,
+                      start_new_session=True)
         os.write(master, b"y\n1\n2\n3\n")
-        try:
-            status = p.wait(timeout=30)
-        finally:
-            p.kill()
+        status = p.wait(timeout=30)
     finally:
         os.close(slave)
         os.close(master)
