@@ -51,7 +51,7 @@ void sys_start(stream *in, stream *out, stream *err, save_hook save)
 			std::size_t len = charset_box_glyph(glyph, sizeof glyph);
 			int box_width = 0;
 			probe_seqs seqs;
-			if (len > 1 && width_question_possible(&seqs)) {
+			if (width_question_possible(len, &seqs)) {
 				box_width = width_question_ask(glyph, len, seqs);
 				in->read = read_after_question;
 			}

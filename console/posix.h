@@ -15,7 +15,8 @@ using write_hook = long (*)(stream *, const unsigned char *, std::size_t);
 // locale and opens the conversion from CP949 to it; false where none can be
 // had, and the texts then go as held. *korean: the set is CP949 or EUC-KR.
 bool charset_open(bool *korean);
-// The box character ─ in the terminal's set, into glyph; its length.
+// The box character ─ in the terminal's set, into glyph; its length, 0
+// where the set has none.
 std::size_t charset_box_glyph(char *glyph, std::size_t room);
 // The writer for that terminal: as held, or converted with fillers, for a
 // terminal that draws a box character box_width columns wide (0: it has
@@ -23,8 +24,11 @@ std::size_t charset_box_glyph(char *glyph, std::size_t room);
 write_hook charset_writer(bool korean, int box_width);
 
 // The width question (posix_width.cpp). Whether the terminal on standard
-// input and output can be asked, and the question's sequences.
-bool width_question_possible(probe_seqs *seqs);
+// input and output is asked how wide it draws the box character, which is
+// glyph_len bytes in its set (0: the set has none), and the question's
+// sequences. Every condition for asking is in it; posix.cpp calls it once
+// charset_open has found the terminal's set.
+bool width_question_possible(std::size_t glyph_len, probe_seqs *seqs);
 // How wide it draws glyph: 1 or 2 columns, 0 when it does not say.
 int width_question_ask(const char *glyph, std::size_t len, const probe_seqs &seqs);
 // Standard input's reader once the question was asked: it hands over what

@@ -46,8 +46,9 @@ static int terminal_char_width(std::uint32_t c)
 	return w >= 0 ? w : display_char_width(c);
 }
 
-// Appends c in the terminal's set to out, or as many '?' as it has columns.
-static std::size_t encode(std::uint32_t c, char *out, std::size_t room)
+// Puts c in the terminal's set into out; its length, 0 where the set has
+// no such character.
+static std::size_t convert(std::uint32_t c, char *out, std::size_t room)
 {
 	if (c < 0x80) {
 		out[0] = (char)c;
@@ -60,6 +61,14 @@ static std::size_t encode(std::uint32_t c, char *out, std::size_t room)
 	if (iconv(to_terminal, &ip, &il, &op, &ol) != (std::size_t)-1 &&
 	    iconv(to_terminal, nullptr, nullptr, &op, &ol) != (std::size_t)-1)
 		return room - ol;
+	return 0;
+}
+
+// Appends c in the terminal's set to out, or as many '?' as it has columns.
+static std::size_t encode(std::uint32_t c, char *out, std::size_t room)
+{
+	if (std::size_t len = convert(c, out, room))
+		return len;
 	int w = terminal_char_width(c) > 1 ? 2 : 1;
 	std::memset(out, '?', (std::size_t)w);
 	return (std::size_t)w;
@@ -104,7 +113,7 @@ bool charset_open(bool *korean)
 
 std::size_t charset_box_glyph(char *glyph, std::size_t room)
 {
-	return encode(RULE_CHAR, glyph, room);
+	return convert(RULE_CHAR, glyph, room);
 }
 
 write_hook charset_writer(bool korean, int width)

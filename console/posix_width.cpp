@@ -1,6 +1,7 @@
-// The width question's glue: asked only where the terminal can answer,
-// and then the terminal is read through the question's own reader.
+// The width question's glue: whether the terminal is asked, and then the
+// terminal is read through the question's own reader.
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "fd.h"
@@ -8,16 +9,28 @@
 #include "probe.h"
 #include "terminfo.h"
 
-static bool same_terminal(int in, int out)
+bool width_question_possible(std::size_t glyph_len, probe_seqs *seqs)
 {
-	struct stat a, b;
-	return isatty(in) && fstat(in, &a) == 0 && fstat(out, &b) == 0 && a.st_rdev == b.st_rdev &&
-	    tcgetpgrp(in) == getpgrp();
-}
-
-bool width_question_possible(probe_seqs *seqs)
-{
-	return same_terminal(0, 1) &&
+	struct stat in, out;
+	termios modes;
+	return
+	    // Only a screen draws the box; a file or a pipe gets the bytes.
+	    isatty(1) &&
+	    // The answer comes on standard input: it must be the same terminal.
+	    isatty(0) && fstat(0, &in) == 0 && fstat(1, &out) == 0 && in.st_rdev == out.st_rdev &&
+	    // In the background the question would stop the program (SIGTTOU,
+	    // SIGTTIN), and the answer would go to the foreground's reader.
+	    tcgetpgrp(0) == getpgrp() &&
+	    // The answers are read as lines while the examinee's line edits as
+	    // usual; a terminal set otherwise (stty -icanon, a caller's raw
+	    // mode) is left in the modes it was given.
+	    tcgetattr(0, &modes) == 0 && (modes.c_lflag & ICANON) != 0 &&
+	    // A set that holds the box character in one byte draws it in one
+	    // column, and one without it has nothing to measure.
+	    glyph_len > 1 &&
+	    // The entry says how to ask (u7) and how to put the line back
+	    // (sc, rc, el), and any u6 is the one answer read, CSI row ; column
+	    // R. TERM=dumb, unset or unknown has none of them.
 	    terminfo_position_request(1, &seqs->ask, &seqs->save, &seqs->erase);
 }
 

@@ -1,5 +1,6 @@
 #include "probe.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include <poll.h>
@@ -11,22 +12,24 @@
 
 namespace {
 
-int terminal = -1;
-termios saved;
+int terminal = -1, screen = -1;
+termios saved, quiet;
 volatile sig_atomic_t changed;
+timespec asked; // when the question went out
 
-// What the examinee typed while the answers were awaited, read by read as
-// the terminal handed it over, so that the reader is handed it the same
-// way: each line, each end of input where it was typed.
+// What the examinee typed while the modes were quiet, read by read as the
+// terminal handed it over, so that the reader is handed it the same way:
+// each line, each end of input where it was typed.
 struct typed_read {
 	std::size_t at, len; // in ahead; no bytes is an end of input
 	bool cut; // a report or an 'R' ended it: its line goes on
+	bool shown; // echoed as it was read, or else as it is handed over
 };
 unsigned char ahead[4096];
 std::size_t ahead_len;
 typed_read reads[256];
 std::size_t reads_len, reads_pos;
-// Reports asked for that did not come in time; each may come yet.
+// Reports asked for that have not come; each may come yet.
 int owed;
 
 struct position {
@@ -64,34 +67,111 @@ std::size_t find_report(const unsigned char *p, std::size_t n, std::size_t *len,
 	return n;
 }
 
-long elapsed_ms(const timespec &since)
+// Takes the owed reports out of p[0, n); the length left. *last: one
+// ended it.
+std::size_t take_out_reports(unsigned char *p, std::size_t n, bool *last)
+{
+	std::size_t at, rlen;
+	position pos;
+	*last = false;
+	while (owed > 0 && (at = find_report(p, n, &rlen, &pos)) < n) {
+		*last = at + rlen == n;
+		std::memmove(p + at, p + at + rlen, n - at - rlen);
+		n -= rlen;
+		owed--;
+	}
+	return n;
+}
+
+// Milliseconds left of the span that began when the question was asked.
+int ms_left(int span)
 {
 	timespec now;
 	clock_gettime(CLOCK_MONOTONIC, &now);
-	return (now.tv_sec - since.tv_sec) * 1000 + (now.tv_nsec - since.tv_nsec) / 1000000;
+	long gone = (now.tv_sec - asked.tv_sec) * 1000 + (now.tv_nsec - asked.tv_nsec) / 1000000;
+	return gone < span ? (int)(span - gone) : 0;
+}
+
+// Waits until the terminal has something to say, or the span since the
+// question is over: poll's events, or 0. A span of 0 only looks.
+short wait_input(int in, int span)
+{
+	for (;;) {
+		int left = ms_left(span);
+		if (span > 0 && left == 0)
+			return 0;
+		pollfd p = {in, POLLIN, 0};
+		int ready = poll(&p, 1, left);
+		if (ready < 0 && errno == EINTR)
+			continue;
+		return ready > 0 ? p.revents : 0;
+	}
+}
+
+bool hung_up(long n, short events)
+{
+	return n < 0 || (n == 0 && (events & (POLLHUP | POLLERR)) != 0);
+}
+
+// Shows what the examinee typed while the terminal did not echo, as its
+// echo would have: control characters as ^X where it shows them so.
+void echo_typed(const unsigned char *p, std::size_t n)
+{
+	unsigned char out[2 * sizeof ahead];
+	std::size_t o = 0;
+	for (std::size_t i = 0; i < n && o + 2 <= sizeof out; i++) {
+		unsigned char c = p[i];
+		if ((saved.c_lflag & ECHO) == 0) {
+			if (c == '\n' && (saved.c_lflag & ECHONL) != 0)
+				out[o++] = c;
+			continue;
+		}
+		if ((saved.c_lflag & ECHOCTL) != 0 &&
+		    (c == 0x7F || (c < 0x20 && c != '\t' && c != '\n'))) {
+			out[o++] = '^';
+			c ^= 0x40;
+		}
+		out[o++] = c;
+	}
+	fd_write_all(screen, (const char *)out, o);
+}
+
+// Queues one read of the examinee's, its n bytes at line: the reports
+// taken out; shown, as the echo the terminal did not give, unless this is
+// the question's own wait, whose keys show as they are handed over. False
+// when it held nothing but reports.
+bool queue_read(unsigned char *line, long n, bool show)
+{
+	bool report = false;
+	std::size_t len = n > 0 ? take_out_reports(line, (std::size_t)n, &report) : 0;
+	if (len == 0 && n > 0)
+		return false;
+	if (show)
+		echo_typed(line, len);
+	reads[reads_len++] = {ahead_len, len, report || (len > 0 && line[len - 1] == 'R'), show};
+	ahead_len += len;
+	return true;
+}
+
+bool queue_full()
+{
+	return ahead_len == sizeof ahead || reads_len == sizeof reads / sizeof reads[0];
 }
 
 // Reads the terminal's lines until both reports have come, each ending a
-// line; what comes around them is the examinee's. How many came in time.
+// line; what comes around them is the examinee's. How many came in time;
+// those that did not are owed, unless the terminal hung up.
 int await_reports(int in, position got[2])
 {
-	timespec start;
-	clock_gettime(CLOCK_MONOTONIC, &start);
 	int came = 0;
-	while (came < 2 && ahead_len < sizeof ahead && reads_len < sizeof reads / sizeof reads[0]) {
-		long left = PROBE_WAIT_MS - elapsed_ms(start);
-		pollfd p = {in, POLLIN, 0};
-		if (left <= 0)
-			break;
-		int ready = poll(&p, 1, (int)left);
-		if (ready < 0 && errno == EINTR)
-			continue;
-		if (ready <= 0)
-			break;
+	short events;
+	while (came < 2 && !queue_full() && (events = wait_input(in, PROBE_WAIT_MS)) != 0) {
 		unsigned char *line = ahead + ahead_len;
 		long n = fd_read(in, line, sizeof ahead - ahead_len);
-		if (n < 0 || (n == 0 && (p.revents & (POLLHUP | POLLERR)) != 0))
+		if (hung_up(n, events)) {
+			owed = 0;
 			return 0;
+		}
 		std::size_t len = (std::size_t)n, rlen;
 		std::size_t at = find_report(line, len, &rlen, &got[came]);
 		bool report = at < len && at + rlen == len;
@@ -101,11 +181,64 @@ int await_reports(int in, position got[2])
 		}
 		if (len > 0 || n == 0)
 			reads[reads_len++] = {ahead_len, len,
-			    report || (len > 0 && line[len - 1] == 'R')};
+			    report || (len > 0 && line[len - 1] == 'R'), false};
 		ahead_len += len;
 	}
 	owed = 2 - came;
 	return came;
+}
+
+// The quiet modes end: no report is owed, or their span is over. What the
+// examinee typed meanwhile and the terminal holds was never shown: it is
+// taken now, shown, and handed over as typed, the whole lines each as its
+// own read, then the line begun, non-canonically, to be joined to its
+// rest. Only then does the terminal echo again.
+void end_quiet(int in)
+{
+	short events;
+	while (!queue_full() && ((events = wait_input(in, 0)) & POLLIN) != 0) {
+		unsigned char *line = ahead + ahead_len;
+		long n = fd_read(in, line, sizeof ahead - ahead_len);
+		if (hung_up(n, events))
+			break;
+		queue_read(line, n, true);
+	}
+	termios raw = quiet;
+	raw.c_lflag &= ~(tcflag_t)ICANON;
+	raw.c_cc[VMIN] = 0;
+	raw.c_cc[VTIME] = 0;
+	if (!queue_full() && tcsetattr(in, TCSANOW, &raw) == 0) {
+		unsigned char *line = ahead + ahead_len;
+		long n = fd_read(in, line, sizeof ahead - ahead_len);
+		if (n > 0 && queue_read(line, n, true))
+			reads[reads_len - 1].cut = true;
+	}
+	probe_restore();
+}
+
+// While reports are owed and their span lasts, the terminal does not echo:
+// one read of it is queued, with the reports taken out and the rest shown
+// as it would have shown it. The modes come back once none is owed, or
+// at the span's end.
+void read_quietly(int in)
+{
+	if (reads_pos == reads_len)
+		ahead_len = reads_len = reads_pos = 0;
+	short events = queue_full() ? 0 : wait_input(in, PROBE_LATE_MS);
+	if (events == 0) {
+		end_quiet(in);
+		return;
+	}
+	unsigned char *line = ahead + ahead_len;
+	long n = fd_read(in, line, sizeof ahead - ahead_len);
+	if (hung_up(n, events)) {
+		// Nothing more comes; the terminal's reader says so again.
+		probe_restore();
+		return;
+	}
+	queue_read(line, n, true);
+	if (owed == 0)
+		end_quiet(in);
 }
 
 // Reads the terminal itself, without the reports that came late.
@@ -113,19 +246,29 @@ long read_terminal(int fd, unsigned char *buf, std::size_t len)
 {
 	for (;;) {
 		long n = fd_read(fd, buf, len);
-		bool data = n > 0;
-		std::size_t at, rlen;
-		position pos;
-		while (n > 0 && owed > 0 &&
-		    (at = find_report(buf, (std::size_t)n, &rlen, &pos)) < (std::size_t)n) {
-			std::memmove(buf + at, buf + at + rlen, (std::size_t)n - at - rlen);
-			n -= (long)rlen;
-			owed--;
-		}
+		bool data = n > 0, last;
+		if (n > 0)
+			n = (long)take_out_reports(buf, (std::size_t)n, &last);
 		// A read that held nothing but late reports is none: read again.
 		if (n > 0 || !data)
 			return n;
 	}
+}
+
+// At the end, while reports are owed within their span, they are awaited
+// and taken out, so that they do not reach whatever reads the terminal
+// next as if typed; with them goes whatever else came.
+void finish()
+{
+	unsigned char line[256];
+	bool last;
+	while (changed && owed > 0 && (wait_input(terminal, PROBE_LATE_MS) & POLLIN) != 0) {
+		long n = fd_read(terminal, line, sizeof line);
+		if (n <= 0)
+			break;
+		take_out_reports(line, (std::size_t)n, &last);
+	}
+	probe_restore();
 }
 
 } // namespace
@@ -133,14 +276,15 @@ long read_terminal(int fd, unsigned char *buf, std::size_t len)
 int probe_char_width(int in, int out, const char *glyph, std::size_t glyph_len,
     const probe_seqs &seqs)
 {
-	if (tcgetattr(in, &saved) != 0 || (saved.c_lflag & ICANON) == 0)
+	if (tcgetattr(in, &saved) != 0)
 		return 0;
-	termios quiet = saved;
+	quiet = saved;
 	quiet.c_lflag &= ~(tcflag_t)(ECHO | ECHONL);
 	// A report's last byte ends a line, so that it is read whole while a
 	// line the examinee types meanwhile still edits as usual.
 	quiet.c_cc[VEOL] = 'R';
 	terminal = in;
+	screen = out;
 	changed = 1;
 	if (tcsetattr(in, TCSANOW, &quiet) != 0) {
 		changed = 0;
@@ -149,11 +293,16 @@ int probe_char_width(int in, int out, const char *glyph, std::size_t glyph_len,
 	// Asked before and after the glyph, with no wait between: one round trip.
 	position got[2];
 	int came = 0;
+	clock_gettime(CLOCK_MONOTONIC, &asked);
 	if (fd_write_all(out, seqs.save.text, seqs.save.len) &&
 	    fd_write_all(out, seqs.ask.text, seqs.ask.len) && fd_write_all(out, glyph, glyph_len) &&
-	    fd_write_all(out, seqs.ask.text, seqs.ask.len))
+	    fd_write_all(out, seqs.ask.text, seqs.ask.len)) {
 		came = await_reports(in, got);
-	probe_restore();
+	}
+	// Reports that may yet come are not echoed: the modes stay quiet
+	// until they come, or their span ends, or the program does.
+	if (owed == 0 || std::atexit(finish) != 0)
+		probe_restore();
 	fd_write_all(out, seqs.erase.text, seqs.erase.len);
 	if (came < 2 || got[0].row != got[1].row)
 		return 0;
@@ -171,10 +320,17 @@ void probe_restore()
 
 long probe_read(int fd, unsigned char *buf, std::size_t len)
 {
-	if (reads_pos == reads_len)
-		return read_terminal(fd, buf, len);
 	std::size_t n = 0;
 	for (;;) {
+		if (reads_pos == reads_len) {
+			if (changed) {
+				read_quietly(fd);
+				continue;
+			}
+			// The rest of a line cut short is still with the terminal.
+			long more = n < len ? read_terminal(fd, buf + n, len - n) : 0;
+			return n == 0 ? more : more > 0 ? (long)n + more : (long)n;
+		}
 		typed_read &r = reads[reads_pos];
 		if (r.len == 0) {
 			// An end of input; after characters it hands them over.
@@ -183,6 +339,8 @@ long probe_read(int fd, unsigned char *buf, std::size_t len)
 		}
 		std::size_t take = r.len < len - n ? r.len : len - n;
 		std::memcpy(buf + n, ahead + r.at, take);
+		if (!r.shown)
+			echo_typed(buf + n, take);
 		n += take;
 		if (take < r.len) {
 			r.at += take;
@@ -192,10 +350,5 @@ long probe_read(int fd, unsigned char *buf, std::size_t len)
 		reads_pos++;
 		if (!r.cut)
 			return (long)n;
-		if (reads_pos == reads_len) {
-			// The rest of its line is still with the terminal.
-			long more = n < len ? read_terminal(fd, buf + n, len - n) : 0;
-			return more > 0 ? (long)n + more : (long)n;
-		}
 	}
 }

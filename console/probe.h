@@ -11,9 +11,14 @@
 
 #include "terminfo.h"
 
-// How long a terminal may take to answer; one that takes longer is shown
-// what a terminal that never answers is shown.
+// How long the banner waits for the terminal's answer; one that takes
+// longer is shown what a terminal that never answers is shown.
 constexpr int PROBE_WAIT_MS = 500;
+// How long, from the question, an answer still owed is awaited quietly:
+// the terminal does not echo it, and the examinee's keys are shown by the
+// reader as each line is read. A slow link's answer is thus never shown;
+// one later than this is, as the terminal echoes it.
+constexpr int PROBE_LATE_MS = 2500;
 
 struct probe_seqs {
 	terminfo_seq ask; // the request for the cursor's position
@@ -23,8 +28,9 @@ struct probe_seqs {
 
 // Writes glyph where the cursor stands on out, asking before and after,
 // then erases it, and returns the columns it took: 1 or 2, or 0 when the
-// terminal did not say. What stood before the cursor stays. The
-// terminal's modes are restored before it returns.
+// terminal did not say in time. What stood before the cursor stays. The
+// terminal's modes are restored before it returns, or where an answer is
+// still owed, once it has come, its time is over, or the program ends.
 int probe_char_width(int in, int out, const char *glyph, std::size_t glyph_len,
     const probe_seqs &seqs);
 

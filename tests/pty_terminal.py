@@ -65,17 +65,19 @@ def korean_env(locale, locales=None):
     return env
 
 
-def quiet_pty(columns=0):
+def quiet_pty(columns=0, echo=False):
     """A new terminal whose output processing and echo are off, so that its
     master reads what a program writes, byte for byte, and not the typing:
     (master, slave, the slave's modes). Its size is 0 by 0 unless it is
-    given columns, then 24 rows of them."""
+    given columns, then 24 rows of them. With echo, the typing is echoed
+    as a terminal's is, and part of the output."""
     master, slave = os.openpty()
     if columns:
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
     attrs = termios.tcgetattr(slave)
     attrs[1] &= ~termios.OPOST  # no LF to CR LF on the way out
-    attrs[3] &= ~termios.ECHO   # the typing is not part of the output
+    if not echo:
+        attrs[3] &= ~termios.ECHO   # the typing is not part of the output
     termios.tcsetattr(slave, termios.TCSANOW, attrs)
     return master, slave, termios.tcgetattr(slave)
 
@@ -93,12 +95,12 @@ def run_on_pty(argv, cwd, env, data, timeout=30, columns=0):
     return out, p.wait(timeout=timeout)
 
 
-def start_on_terminal(argv, cwd, env, stdin=None, columns=0):
+def start_on_terminal(argv, cwd, env, stdin=None, columns=0, echo=False):
     """Starts argv with a new terminal as its controlling terminal, output
     processing and echo off, its input from that terminal or, with
     stdin, from a pipe; process.started is the moment just before it
     started. (process, master, slave, the slave's modes)."""
-    master, slave, attrs = quiet_pty(columns)
+    master, slave, attrs = quiet_pty(columns, echo)
 
     def controlling():
         os.setsid()
@@ -111,12 +113,12 @@ def start_on_terminal(argv, cwd, env, stdin=None, columns=0):
     return p, master, slave, attrs
 
 
-def run_as_terminal(argv, cwd, env, play, timeout=30, stdin=None, columns=0):
+def run_as_terminal(argv, cwd, env, play, timeout=30, stdin=None, columns=0, echo=False):
     """Runs argv on a terminal as start_on_terminal does; play(master,
     attrs, process) is the terminal's side. With stdin, the input comes
     from a pipe that holds it instead. Returns what play returned and the
     exit status."""
-    p, master, slave, attrs = start_on_terminal(argv, cwd, env, stdin, columns)
+    p, master, slave, attrs = start_on_terminal(argv, cwd, env, stdin, columns, echo)
     if stdin is not None:
         p.stdin.write(stdin)
         p.stdin.close()

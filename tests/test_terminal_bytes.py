@@ -185,7 +185,11 @@ def test_box_width(exe, scratch_dir, locales, xterm_clear, case):
         head = read_until(master, START_PROMPT.encode())
         shown = time.monotonic()
         assert head is not None, "no start prompt"
-        assert termios.tcgetattr(master) == attrs, "terminal modes not restored at the prompt"
+        if isinstance(case.answer, int):
+            assert termios.tcgetattr(master) == attrs, "terminal modes not restored at the prompt"
+        else:
+            # An answer still owed must not be echoed when it comes.
+            assert termios.tcgetattr(master) != attrs, "terminal modes restored with answers owed"
         # The wait is measured from before the start, so that no slowness
         # of this side shortens it; the answer's effect from when it was
         # written, well within the wait on a busy machine.
@@ -195,6 +199,11 @@ def test_box_width(exe, scratch_dir, locales, xterm_clear, case):
             assert shown - answered <= PROMPT_BOUND, "start prompt long after the answer"
         if case.answer == "late":
             os.write(master, b"\033[12;1R\033[12;2R")
+            if not case.ahead:
+                late = time.monotonic()
+                while termios.tcgetattr(master) != attrs and time.monotonic() - late < PROMPT_BOUND:
+                    time.sleep(0.01)
+                assert termios.tcgetattr(master) == attrs, "modes not restored once the answers came"
         # The reply is taken when its line ends, not before: nothing
         # follows the prompt until then.
         if case.ahead and not case.ahead.endswith((b"\n", b"\x04")):
@@ -202,7 +211,9 @@ def test_box_width(exe, scratch_dir, locales, xterm_clear, case):
                 not select.select([master], [], [], 0.3)[0], \
                 "went on before the line typed ahead was ended"
         os.write(master, case.typed)
-        return got + head + read_rest(master, p)
+        out = got + head + read_rest(master, p)
+        assert termios.tcgetattr(master) == attrs, "terminal modes not restored at the end"
+        return out
 
     env = dict(korean_env(case.locale, locales), TERM=XTERM)
     out, status = run_as_terminal([exe], scratch_dir, env, play)
@@ -210,18 +221,91 @@ def test_box_width(exe, scratch_dir, locales, xterm_clear, case):
     assert_ended(status, scratch_dir, case.status, case.exam_txt)
 
 
-# No question where the terminal cannot answer one: an entry without the
-# request (vt52), a terminal that cannot even clear (dumb), and input that
-# is not the terminal. Today's bytes, at once.
-NOT_ASKED = {
-    "vt52": ("vt52", True),
-    "dumb": ("dumb", True),
-    "input_from_a_pipe": (XTERM, False),
+# A terminal behind a slow link, echoing the typing as terminals do: it
+# answers the width question after the program has stopped waiting and
+# shown the prompt. The answer is never echoed; every key is, where it was
+# typed, and acts as typed. Each case: seconds from the question to the
+# answer, the keys typed before it and after it, each after the screen has
+# shown what the keys before called for.
+LATE = {
+    "decline_answered_after_0.7_s": (0.7, [], [b"n\n"]),
+    "decline_answered_after_1.5_s": (1.5, [], [b"n\n"]),
+    "start_answered_after_0.7_s": (0.7, [], [b"y\n", b"1\n", b"2\n", b"3\n"]),
+    "start_answered_after_1.5_s": (1.5, [], [b"y\n", b"1\n", b"2\n", b"3\n"]),
+    # The keys of a line begun before the answer show as it comes.
+    "reply_typed_before_the_answer_0.7_s": (0.7, [b"n"], [b"\n"]),
+    "answers_typed_before_the_answer_1.5_s": (1.5, [b"y\n", b"1"], [b"\n", b"2\n", b"3\n"]),
 }
 
 
-@pytest.mark.parametrize("term, tty_input", NOT_ASKED.values(), ids=NOT_ASKED.keys())
-def test_box_width_not_asked(exe, scratch_dir, locales, term, tty_input):
+@pytest.mark.parametrize("delay, before, after", LATE.values(), ids=LATE.keys())
+def test_a_late_answer_is_never_echoed(exe, scratch_dir, locales, xterm_clear, delay, before,
+                                       after):
+    probe, erase = width_question(XTERM, True)
+
+    def screen(text):
+        return on_screen(text, True, True)
+    # What the terminal must have received before each action: the
+    # program's output and the echo of the keys. None is the answer. Keys
+    # of a line begun before it show as it comes.
+    script, shown, begun, lines = [], probe + erase + screen(intro()), b"", 0
+    reply = (before + after)[0]
+    for keys in before + [None] + after:
+        script.append((shown, keys))
+        if keys is None:
+            shown, begun = shown + begun, None
+            continue
+        if begun is not None and not keys.endswith(b"\n"):
+            begun += keys
+            continue
+        shown += (begun or b"") + keys
+        begun = b"" if begun is not None else None
+        for _ in range(keys.count(b"\n")):
+            lines += 1
+            if lines == 1 and reply.startswith(b"n"):
+                shown += screen(CLOSING_WORD + "\n")
+            elif lines <= 3:
+                shown += xterm_clear * (lines == 1) + xterm_clear + screen(question(lines - 1))
+
+    def play(master, attrs, p):
+        out = read_until(master, probe)
+        asked = time.monotonic()
+        for want, keys in script:
+            end = time.monotonic() + 10
+            while len(out) < len(want) and time.monotonic() < end:
+                if select.select([master], [], [], 0.05)[0]:
+                    out += os.read(master, 65536)
+            assert out == want, f"before {keys!r}:\n  got  {out!r}\n  want {want!r}"
+            if keys is None:
+                time.sleep(max(0.0, asked + delay - time.monotonic()))
+                os.write(master, b"\033[12;1R\033[12;2R")
+            else:
+                os.write(master, keys)
+        return out + read_rest(master, p)
+
+    env = dict(korean_env("C.UTF-8", locales), TERM=XTERM)
+    out, status = run_as_terminal([exe], scratch_dir, env, play, echo=True)
+    assert_wrote(out, shown)
+    if lines == 1:
+        assert_ended(status, scratch_dir, 0, None)
+    else:
+        assert_completed(status, scratch_dir)
+
+
+# No question where the terminal cannot answer one: an entry without the
+# request (vt52), a terminal that cannot even clear (dumb), input that is
+# not the terminal, and a terminal whose lines are not assembled, as after
+# stty -icanon. Today's bytes, at once.
+NOT_ASKED = {
+    "vt52": ("vt52", True, ""),
+    "dumb": ("dumb", True, ""),
+    "input_from_a_pipe": (XTERM, False, ""),
+    "non_canonical_terminal": (XTERM, True, "-icanon"),
+}
+
+
+@pytest.mark.parametrize("term, tty_input, stty", NOT_ASKED.values(), ids=NOT_ASKED.keys())
+def test_box_width_not_asked(exe, scratch_dir, locales, term, tty_input, stty):
     def play(master, attrs, p):
         out = read_until(master, START_PROMPT.encode())
         assert out, "no start prompt"
@@ -232,7 +316,8 @@ def test_box_width_not_asked(exe, scratch_dir, locales, term, tty_input):
 
     env = dict(korean_env("C.UTF-8", locales), TERM=term)
     stdin = None if tty_input else b"y\n1\n2\n3\n"
-    out, status = run_as_terminal([exe], scratch_dir, env, play, stdin=stdin)
+    argv = ["sh", "-c", f'stty {stty} && exec "$0"', exe] if stty else [exe]
+    out, status = run_as_terminal(argv, scratch_dir, env, play, stdin=stdin)
     assert_wrote(out, expected(b"" if term == "dumb" else terminfo_clear(term), True))
     assert_completed(status, scratch_dir)
 
