@@ -3,9 +3,10 @@
 # 32-bit Windows program (the end-to-end cases again under Wine), the
 # packages of both and the source tarball, the release built twice to see
 # that it comes out the same, the same native suite with clang under
-# AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzzing run of
-# the input streams, the formatter and the analyser as gates, and the
-# reading benchmark's figures.
+# AddressSanitizer and UndefinedBehaviorSanitizer and again with gcov for a
+# report of the lines it runs, a bounded fuzzing run of the input streams,
+# the formatter and the analyser as gates, and the reading benchmark's
+# figures.
 # Installs what the tests need when it is missing (as root, from Debian).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -38,6 +39,7 @@ want mandoc mandoc
 want man man-db
 want clang-format clang-format
 want clang-tidy clang-tidy
+want gcovr gcovr
 want lintian lintian
 want hardening-check devscripts
 want diffoscope diffoscope-minimal
@@ -94,7 +96,23 @@ WINEPREFIX=$wine_prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
 
 step "the release workflow, in the same checkout"
 # Its own tree and settings: whatever the suite left must not matter.
-cmake --workflow --preset release
+# Between releases, with an UNRELEASED entry at the top of the changelog,
+# it must refuse, and say how to finalise the entry.
+if head -n 1 doc/changelog | grep -q ') UNRELEASED;'; then
+	if refused=$(cmake --workflow --preset release 2>&1); then
+		echo "the release workflow made packages of an UNRELEASED changelog entry" >&2
+		exit 1
+	fi
+	grep -q 'is UNRELEASED, and no packages are made of it' <<<"$refused" || {
+		echo "$refused" >&2
+		exit 1
+	}
+	echo "refused, as it must: the newest changelog entry is UNRELEASED"
+	# The tree is a plain one again for what follows.
+	cmake --preset default >/dev/null
+else
+	cmake --workflow --preset release
+fi
 
 step "formatting and static analysis"
 python3 tests/lint.py format .
@@ -109,6 +127,11 @@ cmake --build --preset sanitize -j"$jobs"
 # A report ends the program with a status no test expects (the preset's
 # ASAN_OPTIONS and UBSAN_OPTIONS).
 ctest --preset sanitize -j"$jobs"
+
+step "the lines the native tests run, with gcov"
+# A report to read, not a gate: build-coverage/coverage.txt and
+# build-coverage/coverage/index.html.
+cmake --workflow --preset coverage
 
 step "fuzzing the input streams for ${fuzz_seconds} s"
 mkdir -p build-sanitize/corpus build-sanitize/crashes

@@ -16,7 +16,12 @@ set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/cpack_normalise.c
 
 if(WIN32)
   # The zip holds the very program that was built and tested, already stripped.
-  configure_file(doc/windows.txt README.txt @ONLY NEWLINE_STYLE CRLF)
+  # UTF-8 with its mark, which Notepad reads as UTF-8 under any code page:
+  # it quotes the program's Korean.
+  configure_file(doc/windows.txt README.txt.in @ONLY NEWLINE_STYLE CRLF)
+  file(READ ${CMAKE_CURRENT_BINARY_DIR}/README.txt.in guide)
+  string(ASCII 239 187 191 utf8_mark)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/README.txt "${utf8_mark}${guide}")
   configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   install(TARGETS exam RUNTIME DESTINATION .)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
@@ -78,7 +83,10 @@ License: Expat
 
 # Compressed as Debian wants them, with no name or time in the gzip header.
 configure_file(doc/exam.1 exam.1 @ONLY)
-configure_file(doc/changelog changelog COPYONLY)
+# The package of a release carries its released entries, none marked
+# UNRELEASED; rewritten only when they change.
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/changelog.released "${EXAM_RELEASED_CHANGELOG}")
+configure_file(${CMAKE_CURRENT_BINARY_DIR}/changelog.released changelog COPYONLY)
 set(compressed)
 foreach(f exam.1 changelog)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${f}.gz)

@@ -1,16 +1,33 @@
-# The release's date is that of the newest changelog entry, as dpkg takes
-# it: a source tarball has no history to ask. Sets EXAM_RELEASE_DATE
-# (YYYY-MM-DD) and EXAM_RELEASE_EPOCH (seconds since 1970, UTC), and
-# checks that the entry is for this version.
-file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/doc/changelog changelog)
-list(GET changelog 0 heading)
+# The release's date is that of the newest released changelog entry, as
+# dpkg takes it: a source tarball has no history to ask. Entries marked
+# UNRELEASED, as dch writes them between releases, may stand above it.
+# Sets EXAM_RELEASE_DATE (YYYY-MM-DD), EXAM_RELEASE_EPOCH (seconds since
+# 1970, UTC), EXAM_UNRELEASED (the version of an UNRELEASED entry at the
+# top, or nothing) and EXAM_RELEASED_CHANGELOG (the changelog from the
+# released entry on, as the packages carry it), and checks that the entry
+# is for this version.
+file(READ ${CMAKE_CURRENT_SOURCE_DIR}/doc/changelog EXAM_RELEASED_CHANGELOG)
+set(EXAM_UNRELEASED "")
+while(EXAM_RELEASED_CHANGELOG MATCHES "^exam \\(([^)]+)\\) UNRELEASED;")
+  if(NOT EXAM_UNRELEASED)
+    set(EXAM_UNRELEASED ${CMAKE_MATCH_1})
+  endif()
+  string(FIND "${EXAM_RELEASED_CHANGELOG}" "\nexam (" next)
+  if(next LESS 0)
+    message(FATAL_ERROR "doc/changelog: no released entry below the UNRELEASED ones")
+  endif()
+  math(EXPR next "${next} + 1")
+  string(SUBSTRING "${EXAM_RELEASED_CHANGELOG}" ${next} -1 EXAM_RELEASED_CHANGELOG)
+endwhile()
+string(REGEX MATCH "^[^\n]*" heading "${EXAM_RELEASED_CHANGELOG}")
 if(NOT heading MATCHES "^exam \\(([^)]+)\\) ")
   message(FATAL_ERROR "doc/changelog: the first line is not an entry's heading: ${heading}")
 endif()
 if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
-  message(FATAL_ERROR "doc/changelog: the newest entry is for ${CMAKE_MATCH_1}, "
+  message(FATAL_ERROR "doc/changelog: the newest released entry is for ${CMAKE_MATCH_1}, "
     "not for version ${PROJECT_VERSION}: add one")
 endif()
+string(REGEX MATCHALL "[^\n]+" changelog "${EXAM_RELEASED_CHANGELOG}")
 set(trailer_re "^ -- .+  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) ([-+])([0-9][0-9])([0-9][0-9])$")
 set(trailer "")
 foreach(line IN LISTS changelog)
@@ -20,7 +37,7 @@ foreach(line IN LISTS changelog)
   endif()
 endforeach()
 if(NOT trailer MATCHES "${trailer_re}")
-  message(FATAL_ERROR "doc/changelog: the newest entry has no dated trailer line")
+  message(FATAL_ERROR "doc/changelog: the newest released entry has no dated trailer line")
 endif()
 set(day ${CMAKE_MATCH_1})
 set(year ${CMAKE_MATCH_3})
@@ -60,6 +77,16 @@ endif()
 if(NOT CMAKE_MATCH_1 STREQUAL EXAM_RELEASE_DATE)
   message(FATAL_ERROR "quiz/texts.cpp: the banner's revision is dated ${CMAKE_MATCH_1}, the "
     "newest entry of doc/changelog ${EXAM_RELEASE_DATE}: give both the release's date")
+endif()
+# A release is made of released entries only.
+option(EXAM_RELEASE "Configure the release itself, which an UNRELEASED entry stops" OFF)
+if(EXAM_RELEASE AND EXAM_UNRELEASED)
+  message(FATAL_ERROR "doc/changelog: the newest entry, ${EXAM_UNRELEASED}, is UNRELEASED, "
+    "and no packages are made of it. To release it: `dch --release` (or write the "
+    "distribution, unstable, in place of UNRELEASED and the date in its trailer), give "
+    "project() in CMakeLists.txt the version ${EXAM_UNRELEASED}, and give the banner's "
+    "\"Revised by\" line in quiz/texts.cpp, tests/harness.py and the README's screen the "
+    "same date.")
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/doc/changelog ${CMAKE_CURRENT_SOURCE_DIR}/quiz/texts.cpp)

@@ -111,7 +111,8 @@ def spawn():
 
 @pytest.fixture(scope="session")
 def locales():
-    """A directory of the Korean locales, compiled: LOCPATH."""
+    """A directory of the Korean locales and two without Hangul, compiled:
+    LOCPATH."""
     with harness.scratch() as d:
         make_locales(d)
         yield d

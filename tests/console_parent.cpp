@@ -5,7 +5,8 @@
 //   a file named "send-ctrl-c" appears in the current directory;
 // console_parent --new-console STATUS_FILE PROGRAM
 //   runs it on a console window of its own, as Explorer or a shortcut
-//   does, for the test to type into;
+//   does, for the test to type into; once a file named "read-screen"
+//   appears, writes the window's text to "screen.txt", row by row in UTF-8;
 // console_parent --shared STATUS_FILE PROGRAM
 //   runs it on a new console window that this process stays on too, as
 //   cmd.exe shares its window with the program it runs;
@@ -14,7 +15,12 @@
 //   TEXT, each '|' a line end, and stays open until it ends, as from a
 //   launcher that feeds it answers;
 // console_parent --errors STATUS_FILE PROGRAM FILE
-//   runs it alone on a new console window, its standard error to FILE.
+//   runs it alone on a new console window, its standard error to FILE;
+// console_parent --output STATUS_FILE PROGRAM FILE
+//   runs it alone on a new console window, its standard output to FILE,
+//   as a launcher that captures the output does.
+// Without a mode, it sends Ctrl+Break instead once "send-ctrl-break"
+// appears, on a thread it starts in the program, as the console does.
 // Each new window is titled with the program's name.
 #include <cstdio>
 #include <cstring>
@@ -48,14 +54,66 @@ static bool feed(const char *text, SECURITY_ATTRIBUTES *sa, HANDLE *read, HANDLE
 	return true;
 }
 
+// A console delivers its events on a thread that it starts in each process
+// at CtrlRoutine; Wine sends no Ctrl+Break from a program, so this does.
+static bool send_ctrl_break(HANDLE process)
+{
+	auto routine =
+	    (LPTHREAD_START_ROUTINE)(void *)GetProcAddress(GetModuleHandleA("kernel32.dll"),
+	        "CtrlRoutine");
+	HANDLE t = routine != nullptr
+	    ? CreateRemoteThread(process, nullptr, 0, routine, (void *)CTRL_BREAK_EVENT, 0, nullptr)
+	    : nullptr;
+	if (t != nullptr)
+		CloseHandle(t);
+	return t != nullptr;
+}
+
+// What the program's console window shows, from its first row to the
+// cursor's, each row without the blanks after it: read from its buffer,
+// attached to it for the while.
+static void read_screen(DWORD pid)
+{
+	FreeConsole();
+	FILE *f = std::fopen("screen.txt.new", "wb");
+	if (f == nullptr)
+		return;
+	HANDLE out = INVALID_HANDLE_VALUE;
+	CONSOLE_SCREEN_BUFFER_INFO info;
+	if (AttachConsole(pid) &&
+	    (out = open_console("CONOUT$", nullptr)) != INVALID_HANDLE_VALUE &&
+	    GetConsoleScreenBufferInfo(out, &info)) {
+		for (SHORT y = 0; y <= info.dwCursorPosition.Y; y++) {
+			static WCHAR row[1024];
+			static char text[4096];
+			DWORD n = 0;
+			DWORD width = info.dwSize.X < 1024 ? (DWORD)info.dwSize.X : 1024;
+			if (!ReadConsoleOutputCharacterW(out, row, width, COORD{0, y}, &n))
+				break;
+			while (n > 0 && row[n - 1] == L' ')
+				n--;
+			int m = WideCharToMultiByte(CP_UTF8, 0, row, (int)n, text, sizeof text,
+			    nullptr, nullptr);
+			std::fwrite(text, 1, m > 0 ? (std::size_t)m : 0, f);
+			std::fputc('\n', f);
+		}
+	}
+	if (out != INVALID_HANDLE_VALUE)
+		CloseHandle(out);
+	FreeConsole();
+	std::fclose(f);
+	MoveFileA("screen.txt.new", "screen.txt");
+}
+
 int main(int argc, char **argv)
 {
 	const char *mode = argc > 1 && argv[1][0] == '-' ? argv[1] : "";
 	bool own = std::strcmp(mode, "--new-console") == 0;
 	bool shared = std::strcmp(mode, "--shared") == 0;
 	bool fed = std::strcmp(mode, "--fed") == 0, errors = std::strcmp(mode, "--errors") == 0;
-	int args = *mode == '\0' ? 3 : fed || errors ? 5 : 4;
-	if (argc != args || (*mode != '\0' && !own && !shared && !fed && !errors))
+	bool output = std::strcmp(mode, "--output") == 0;
+	int args = *mode == '\0' ? 3 : fed || errors || output ? 5 : 4;
+	if (argc != args || (*mode != '\0' && !own && !shared && !fed && !errors && !output))
 		return 2;
 	const char *status = argv[*mode == '\0' ? 1 : 2], *program = argv[*mode == '\0' ? 2 : 3];
 	SetConsoleCtrlHandler(keep_going, TRUE);
@@ -65,7 +123,7 @@ int main(int argc, char **argv)
 	si.cb = sizeof si;
 	SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
 	HANDLE feeding = nullptr;
-	bool window = shared || fed || errors;
+	bool window = shared || fed || errors || output;
 	if (window) {
 		// The window is this process's, and the program's by inheritance.
 		FreeConsole();
@@ -77,22 +135,32 @@ int main(int argc, char **argv)
 		        : (si.hStdInput = open_console("CONIN$", &sa)) == INVALID_HANDLE_VALUE)
 			return 2;
 		si.hStdOutput = si.hStdError = open_console("CONOUT$", &sa);
-		if (errors)
-			si.hStdError = CreateFileA(argv[4], GENERIC_WRITE, FILE_SHARE_READ, &sa,
-			    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+		if (errors || output)
+			*(errors ? &si.hStdError : &si.hStdOutput) =
+			    CreateFileA(argv[4], GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
+			        FILE_ATTRIBUTE_NORMAL, nullptr);
 	}
 	PROCESS_INFORMATION pi;
 	if (!CreateProcessA(nullptr, line, nullptr, nullptr, window, own ? CREATE_NEW_CONSOLE : 0,
 	        nullptr, nullptr, &si, &pi))
 		return 2;
 	// Leaves the program alone on the window, as Explorer does.
-	if (fed || errors)
+	if (fed || errors || output)
 		FreeConsole();
 	bool sent = false;
-	while (WaitForSingleObject(pi.hProcess, 50) == WAIT_TIMEOUT)
-		if (*mode == '\0' && !sent &&
-		    GetFileAttributesA("send-ctrl-c") != INVALID_FILE_ATTRIBUTES)
+	bool read = false;
+	while (WaitForSingleObject(pi.hProcess, 50) == WAIT_TIMEOUT) {
+		if (own && !read && GetFileAttributesA("read-screen") != INVALID_FILE_ATTRIBUTES) {
+			read_screen(pi.dwProcessId);
+			read = true;
+		}
+		if (*mode != '\0' || sent)
+			continue;
+		if (GetFileAttributesA("send-ctrl-c") != INVALID_FILE_ATTRIBUTES)
 			sent = GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != 0;
+		else if (GetFileAttributesA("send-ctrl-break") != INVALID_FILE_ATTRIBUTES)
+			sent = send_ctrl_break(pi.hProcess);
+	}
 	if (feeding != nullptr)
 		CloseHandle(feeding);
 	DWORD code = 0;

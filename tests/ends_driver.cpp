@@ -7,6 +7,9 @@
 //             within the line and is written out there)
 //   close     an end in the middle of the final close
 //   second    a second end while the first one writes the answers out
+//   cut_read  (Windows) Ctrl+C while a console read waits, the read cut
+//             short as Windows cuts it, while the end writes the answers
+//             out: the cut read must not be taken for the end of input
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -25,7 +28,7 @@ namespace {
 constexpr int SIGHUP = 1;
 #endif
 
-enum when { NEVER, NEXT_WRITE, WRITE_IN_END };
+enum when { NEVER, NEXT_WRITE, WRITE_IN_END, CUT_READ };
 when armed = NEVER;
 long (*real_write)(stream *, const unsigned char *, std::size_t);
 
@@ -42,10 +45,36 @@ void bring_end(int sig)
 #endif
 }
 
+#ifdef _WIN32
+HANDLE main_thread;
+
+DWORD WINAPI ctrl_c_soon(void *)
+{
+	Sleep(500);
+	GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+	return 0;
+}
+
+// Wine's console does not cut a read short at a Ctrl+C, as Windows does:
+// the end, writing the answers out on its own thread, does it, and gives
+// the main thread a second to take the cut read for what it is.
+void cut_the_read()
+{
+	CancelSynchronousIo(main_thread);
+	Sleep(1000);
+}
+#endif
+
 // The bytes go out first, and the end comes before the stream has marked
 // them written: an end that ran now would find them again.
 long write_then_end(stream *s, const unsigned char *buf, std::size_t len)
 {
+#ifdef _WIN32
+	if (armed == CUT_READ) {
+		armed = NEVER;
+		cut_the_read();
+	}
+#endif
 	long n = real_write(s, buf, len);
 	if (armed == NEXT_WRITE) {
 		armed = NEVER;
@@ -89,6 +118,19 @@ int main(int argc, char **argv)
 			con_print_int(f, a, " \n");
 		armed = WRITE_IN_END;
 		bring_end(SIGTERM);
+#ifdef _WIN32
+	} else if (std::strcmp(argv[1], "cut_read") == 0) {
+		DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(),
+		    &main_thread, 0, FALSE, DUPLICATE_SAME_ACCESS);
+		for (int a = 1; a <= 2; a++)
+			con_print_int(f, a, " \n");
+		armed = CUT_READ;
+		CloseHandle(CreateThread(nullptr, 0, ctrl_c_soon, nullptr, 0, nullptr));
+		std::int32_t answer;
+		con_get_number(&answer);
+		std::fputs("a read cut short was taken for the end of input\n", stderr);
+		return 3;
+#endif
 	} else {
 		return 64;
 	}

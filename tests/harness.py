@@ -74,6 +74,26 @@ NARROW_BANNER = {
 }
 START_PROMPT = "Are You Ready?(Y/N) : "
 CLOSING_WORD = "종료!"
+# The banner's columns and the narrowest box (quiz/texts.h), and the exit
+# statuses besides 0: an answer refused, answers not written.
+BANNER_COLUMNS, NARROWEST_BOX = 78, 46
+EXIT_REFUSED, EXIT_LOST = 1, 2
+# The pause after the closing word of a declined start, in seconds; the
+# program's own in quiz/texts.cpp, pinned in tests/texts_test.cpp, stated
+# by the manual page and the guide from the build and by the README, which
+# test_documents.py checks.
+DECLINE_PAUSE = 1.5
+# What a timed decline may take beyond the pause: a busy machine's delays,
+# and Wine's start for the Windows program; far short of a pause grown by
+# a second or more.
+PAUSE_SLACK, WINE_SLACK = 0.9, 1.5
+
+
+def assert_paused(took, exe, what="the decline"):
+    """took s, from before what began to its end, is the pause."""
+    most = DECLINE_PAUSE + PAUSE_SLACK + (WINE_SLACK if exe.endswith(".exe") else 0)
+    assert took >= DECLINE_PAUSE - 0.05, f"{what} ended after {took:.2f} s, before its pause"
+    assert took <= most, f"{what} ended after {took:.2f} s, a pause of {DECLINE_PAUSE} s"
 QUESTIONS = [
     (":> 1. 다음 중, 반복문이 아닌 문법은 무엇인가.",
      ":> - 1. while문 / 2. switch문 / 3. do ~ while문 / 4. for문"),
@@ -188,6 +208,11 @@ NARROW = {
 }
 ANSWER_PROMPT = ":> - - 답 : "
 OUT_OF_RANGE = "범위를 벗어 난 숫자입니다."
+# Where the program's own console window would close at an end with a
+# message (Windows), once the answers are written; pinned as bytes in
+# tests/texts_test.cpp, quoted by the guide from the build and by the
+# README, which test_documents.py checks.
+CLOSE_PROMPT = "창을 닫으려면 Enter 키를 누르십시오."
 
 
 def held(text):

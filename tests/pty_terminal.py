@@ -14,6 +14,8 @@ import time
 from harness import scratch
 
 KOREAN_LOCALES = ("ko_KR.UTF-8", "ko_KR.EUC-KR", "ko_KR.CP949")
+# Character sets without Hangul: one with the box characters, one without.
+OTHER_LOCALES = ("ru_RU.KOI8-R", "en_US.ISO-8859-1")
 
 
 @functools.lru_cache(maxsize=None)
@@ -48,9 +50,9 @@ def terminfo_clear(term, env=None):
 
 
 def make_locales(where):
-    for name in KOREAN_LOCALES:
-        charmap = name.split(".")[1]
-        subprocess.run(["localedef", "-i", "ko_KR", "-f", charmap, os.path.join(where, name)],
+    for name in KOREAN_LOCALES + OTHER_LOCALES:
+        source, charmap = name.split(".")
+        subprocess.run(["localedef", "-i", source, "-f", charmap, os.path.join(where, name)],
                        check=True, capture_output=True)
 
 

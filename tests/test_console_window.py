@@ -15,8 +15,9 @@ import subprocess
 
 import pytest
 
-from harness import (WINE, answer_file, beside, dies_with_test, environment, scratch,
-                     stop_wine, wait_until, warning, windows_path)
+from harness import (CLOSE_PROMPT, OUT_OF_RANGE, WINE, answer_file, beside, dies_with_test,
+                     environment, piped_output, scratch, stop_wine, wait_until, warning,
+                     windows_path)
 from x_display import type_lines, xdotool
 
 pytestmark = pytest.mark.windows
@@ -31,6 +32,20 @@ def status_of(d):
     return text.strip() if text.endswith("\n") else None
 
 
+def shows_the_close_prompt(d):
+    """The window's last rows, read from its console: the refusal, and under
+    it the line that asks for Enter."""
+    open(os.path.join(d, "read-screen"), "w").close()
+    screen = os.path.join(d, "screen.txt")
+    if not wait_until(lambda: os.path.exists(screen), 10, 0.1):
+        return ["the window's text could not be read"]
+    with open(screen, encoding="utf-8") as f:
+        rows = [r for r in f.read().split("\n") if r.strip()]
+    if rows[-2:] != [OUT_OF_RANGE, CLOSE_PROMPT]:
+        return [f"the window ends {rows[-3:]!r}, not the refusal and {CLOSE_PROMPT!r}"]
+    return []
+
+
 def told_at_the_prompt(d):
     with open(os.path.join(d, "errors.txt"), "rb") as f:
         told = f.read()
@@ -38,11 +53,12 @@ def told_at_the_prompt(d):
     return [] if told == want else [f"standard error at the prompt {told!r}, expected {want!r}"]
 
 
-def run(exe, display, shots, how, lines, kept, waiting=None, full=False):
+def run(exe, display, shots, how, lines, kept, waiting=None, full=False, after=None):
     """Types lines into the window that console_parent gives the program
     as how says (its mode and last argument); kept: whether the window must
     then stay until Enter; waiting(d): what is wrong while it waits; full:
-    Exam.txt on a full device. (errors, status, Exam.txt)."""
+    Exam.txt on a full device; after(d): what is wrong once it ended.
+    (errors, status, Exam.txt)."""
     parent = beside(exe, "console_parent")
     errors = []
     with scratch() as d:
@@ -77,6 +93,8 @@ def run(exe, display, shots, how, lines, kept, waiting=None, full=False):
                 errors.append("the program did not end")
             status = status_of(d)
             got = None if full else answer_file(d)
+            if after and status is not None:
+                errors += after(d)
         finally:
             if p.poll() is None:
                 p.kill()
@@ -120,10 +138,26 @@ CASES = {
 
 @pytest.mark.parametrize("how, lines, kept, status, exam_txt", CASES.values(), ids=CASES.keys())
 def test_console_window(exe, wine_on_display, build_dir, how, lines, kept, status, exam_txt):
-    errors, got_status, got = run(exe, wine_on_display, build_dir, how, lines, kept)
+    waiting = shows_the_close_prompt if kept and how == OWN else None
+    errors, got_status, got = run(exe, wine_on_display, build_dir, how, lines, kept, waiting)
     assert not errors, "\n".join(errors)
     assert got_status == status
     assert got == exam_txt
+
+
+def test_with_its_output_captured_a_refusal_ends_at_once(exe, wine_on_display, build_dir):
+    """A launcher that captures the output starts the program alone on a
+    window of its own: nobody would see a prompt to press Enter, so a
+    refusal ends at once, and the file holds what a pipe would."""
+    def captured(d):
+        with open(os.path.join(d, "out.txt"), "rb") as f:
+            out = f.read()
+        want = piped_output(1, refused=True)
+        return [] if out == want else [f"output {out!r}, expected {want!r}"]
+    errors, status, got = run(exe, wine_on_display, build_dir, ("--output", "out.txt"),
+                              ["y", "7"], False, after=captured)
+    assert not errors, "\n".join(errors)
+    assert (status, got) == ("0x1", b"")
 
 
 def test_answers_written_or_said_not_to_be_before_the_prompt(exe, wine_on_display, build_dir):

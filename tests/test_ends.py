@@ -168,7 +168,9 @@ def test_a_size_limit_of_0_blocks(exe, scratch_dir):
                        input=b"y\n1\n2\n3\n", capture_output=True, cwd=scratch_dir,
                        env=environment(), timeout=20)
     assert r.returncode == 2
-    assert r.stderr == warning(exe, "File too large", "")
+    # A gcov build cannot write its counts either, and says so.
+    told = b"".join(l for l in r.stderr.splitlines(True) if b"profiling" not in l)
+    assert told == warning(exe, "File too large", "")
 
 
 def one_race(exe, rng, base):
@@ -301,14 +303,17 @@ def read(path):
 
 
 # Ctrl+C typed on the Windows program's console at questions 2 and 3; at
-# question 3, SIGINT sent to its Wine process and Ctrl+C sent by another
-# program on the same console. (Wine 8 sends no Ctrl+Break from a program,
-# and a closed terminal brings no close event.)
+# question 3, SIGINT sent to its Wine process, Ctrl+C sent by another
+# program on the same console, and Ctrl+Break brought as the console
+# brings it, on a thread started in the program at CtrlRoutine (Wine 8
+# sends no Ctrl+Break from a program, and a closed terminal brings no
+# close event).
 ON_WINDOWS = {
     "ctrl_c_typed_at_question_2": ("Ctrl+C typed", 1),
     "ctrl_c_typed_at_question_3": ("Ctrl+C typed", 2),
     "sigint_at_question_3": ("SIGINT", 2),
     "ctrl_c_sent_at_question_3": ("Ctrl+C sent", 2),
+    "ctrl_break_at_question_3": ("Ctrl+Break sent", 2),
 }
 
 
@@ -326,8 +331,9 @@ def test_end_on_windows(exe, tmux, how, k):
         os.kill(t.program_pid(), signal.SIGINT)
         assert t.wait_for_end() == STATUS_CONTROL_C_EXIT & 0xFF
     else:
-        if how == "Ctrl+C sent":
-            open(os.path.join(t.d, "send-ctrl-c"), "w").close()
+        if how in ("Ctrl+C sent", "Ctrl+Break sent"):
+            name = "send-ctrl-c" if how == "Ctrl+C sent" else "send-ctrl-break"
+            open(os.path.join(t.d, name), "w").close()
         else:
             t.keys("C-c")
         status = os.path.join(t.d, "status")
@@ -346,3 +352,14 @@ def test_ctrl_c_at_an_exact_moment(exe, tmux, moment):
     t = tmux([WINE, beside(exe, "ends_driver"), moment])
     assert t.wait_for_end() == STATUS_CONTROL_C_EXIT & 0xFF
     assert_moment_left(t.answers(), MOMENTS[moment])
+
+
+@pytest.mark.windows
+def test_ctrl_c_that_cuts_a_read_short(exe, tmux):
+    """Windows cuts a console read short at a Ctrl+C and ends the process
+    on another thread: the cut read is not the end of input, so nothing is
+    refused, and the answers are written once."""
+    t = tmux([WINE, beside(exe, "ends_driver"), "cut_read"])
+    assert t.wait_for_end() == STATUS_CONTROL_C_EXIT & 0xFF
+    assert not [l for l in t.screen() if "taken for the end of input" in l], "\n".join(t.screen())
+    assert t.answers() == b"1 \r\n2 \r\n"

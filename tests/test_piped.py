@@ -8,8 +8,8 @@ from typing import NamedTuple, Optional
 
 import pytest
 
-from harness import (answer_file, command, environment, piped_output, reading_stdin, run,
-                     warning)
+from harness import (answer_file, assert_paused, command, environment, piped_output,
+                     reading_stdin, run, warning)
 
 OLD = b"earlier answers\r\n"
 
@@ -74,7 +74,7 @@ def test_piped(exe, scratch_dir, case):
     assert r.stderr == b""
     assert answer_file(scratch_dir) == case.exam_txt
     if case.declined:
-        assert took >= 1.45, "the decline ended before its pause"
+        assert_paused(took, exe)
     assert sorted(os.listdir(scratch_dir)) in ([], ["Exam.txt"])
 
 

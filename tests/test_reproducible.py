@@ -168,3 +168,43 @@ def test_sha256sums_beside_the_packages_one_made_again(built):
 def test_the_source_tarball_builds_and_runs(built, pytestconfig, version):
     source = pytestconfig.getoption("--source")
     assert_tarball_builds(built[1][0]["source"], tracked(source), version)
+
+
+UNRELEASED = """exam (9.9.9) UNRELEASED; urgency=medium
+
+  * A change not yet released.
+
+ -- A maintainer <maintainer@example.org>  Fri, 01 Jan 2027 12:00:00 +0000
+
+"""
+
+
+def test_an_unreleased_entry_is_never_released(pytestconfig):
+    """An UNRELEASED entry at the top of the changelog: the builds take the
+    version and date of the released one below it, and its changelog, and
+    the release itself is refused, saying how to finalise the entry."""
+    source = pytestconfig.getoption("--source")
+    with scratch() as d:
+        tree = os.path.join(d, "exam")
+        copy_tracked(source, tree)
+        path = os.path.join(tree, "doc", "changelog")
+        with open(path) as f:
+            released = f.read()
+        while released.startswith("exam (") and " UNRELEASED;" in released.split("\n")[0]:
+            released = released[released.index("\nexam (") + 1:]
+        with open(path, "w") as f:
+            f.write(UNRELEASED + released)
+        heading, date = released.split("\n")[0], re.search(r"  \w+, (\d+ \w+ \d+)", released)
+        r = run_steps(tree, SETTINGS[0], [["cmake", "--preset", "release"]])
+        assert r is not None, "the release was configured from an UNRELEASED entry"
+        assert "9.9.9, is UNRELEASED, and no packages are made of it" in " ".join(r.split())
+        assert "dch --release" in r
+        r = run_steps(tree, SETTINGS[0], [["cmake", "--preset", "default", "-DBUILD_TESTING=OFF"]])
+        assert r is None, r
+        with open(os.path.join(tree, "build", "changelog")) as f:
+            assert f.read() == released, "the package would carry the UNRELEASED entry"
+        with open(os.path.join(tree, "build", "exam.1")) as f:
+            page = f.readline()
+        version = re.match(r"exam \(([^)]+)\)", heading).group(1)
+        stamp = time.strftime("%Y-%m-%d", time.strptime(date.group(1), "%d %b %Y"))
+        assert page == f'.TH EXAM 1 {stamp} "exam {version}" "User Commands"\n'

@@ -17,7 +17,8 @@ import zipfile
 
 import pytest
 
-from harness import complete_run, scratch
+from harness import (BANNER_COLUMNS, CLOSE_PROMPT, DECLINE_PAUSE, NARROWEST_BOX, complete_run,
+                     scratch)
 from windows_pe import problems
 
 NATIVE_FILES = {"bin/exam", "share/man/man1/exam.1.gz", "share/doc/exam/README.md",
@@ -64,6 +65,12 @@ def test_manual_page(build_dir, version):
     wide = [l for l in r.stdout.splitlines() if len(l) > 80]
     if wide:
         errors.append(f"lines wider than 80 columns: {wide[:2]}")
+    # The values it takes from the program's sources, as the tests know them.
+    text = " ".join(r.stdout.split())
+    for said in (f"waits {DECLINE_PAUSE:g} seconds", f"banner, {BANNER_COLUMNS} columns wide",
+                 f"Narrower than {NARROWEST_BOX} columns"):
+        if said not in text:
+            errors.append(f"the page does not say {said!r}")
     assert not errors, "\n".join(errors)
 
 
@@ -224,6 +231,14 @@ def test_windows_zip(program, version, pytestconfig):
         text = z.read(f"{name}/README.txt")
         if text.count(b"\n") == 0 or text.count(b"\n") != text.count(b"\r\n"):
             errors.append("README.txt does not end its lines with CR LF")
+        # UTF-8 with its mark, which Notepad takes for UTF-8 whatever the
+        # code page, quoting the program's own Korean.
+        if not text.startswith(b"\xef\xbb\xbf"):
+            errors.append("README.txt does not start with UTF-8's mark")
+        guide = " ".join(text[3:].decode("utf-8", "replace").split())
+        for said in (f'"{CLOSE_PROMPT}"', f"a pause of {DECLINE_PAUSE:g} seconds"):
+            if said not in guide:
+                errors.append(f"README.txt does not say {said!r}")
         if f"exam {version}".encode() not in text:
             errors.append(f"README.txt does not name version {version}")
         with open(licence, "rb") as f:

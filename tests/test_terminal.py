@@ -10,7 +10,8 @@ import time
 import pytest
 
 from harness import (ANSWER_PROMPT, BANNER, BANNER_TEXTS, CLOSING_WORD, NARROW, OUT_OF_RANGE,
-                     QUESTIONS, START_PROMPT, WINE, WINE_CMD, command, filled, windows_path)
+                     QUESTIONS, START_PROMPT, WINE, WINE_CMD, assert_paused, command, filled,
+                     windows_path)
 from tmux_session import columns
 
 # Answers of an earlier examinee, for a session that starts with them.
@@ -71,7 +72,7 @@ def test_decline(exe, tmux):
     assert t.row_of(filled(BANNER[1])) == 1, "banner cleared on a decline"
     t.wait_for("the end", lambda: t.ended_with() == 0)
     end = time.monotonic()
-    assert end - typed >= 1.5, f"ended {end - typed:.2f} s after the reply, before its pause"
+    assert_paused(end - typed, exe, "from the reply, the run")
     assert end - shown >= 0.5, (f"closing word first seen {shown - typed:.2f} s after the reply "
                                 f"and {end - shown:.2f} s before the end, not for the pause")
     assert t.answers() is None, "Exam.txt made on a decline"

@@ -9,15 +9,16 @@ import select
 import signal
 import termios
 import time
+import unicodedata
 from typing import NamedTuple, Optional, Union
 
 import pytest
 
-from harness import (CLOSING_WORD, OUT_OF_RANGE, START_PROMPT, answer_file, assert_completed,
+from harness import (ANSWER_PROMPT, CLOSING_WORD, OUT_OF_RANGE, START_PROMPT, answer_file, assert_completed,
                      filled, held, intro, piped_output, question, scratch)
 from pty_terminal import (compile_entry, korean_env, quiet_pty, read_rest, read_until,
-                          run_as_terminal, run_on_pty, terminfo_bytes, terminfo_clear,
-                          width_question)
+                          run_as_terminal, run_on_pty, start_on_terminal, terminfo_bytes,
+                          terminfo_clear, width_question)
 
 # Home, erase the screen, erase the scrollback: for a terminal not described.
 ANSI_CLEAR = b"\033[H\033[2J\033[3J"
@@ -32,6 +33,9 @@ CLEAR_ROOM = 1024
 # for a machine that is busy with other work.
 PROBE_WAIT = 0.5
 PROMPT_BOUND = 0.45
+# How long, from the question, an answer still owed is awaited without
+# echo (console/probe.h).
+LATE_WAIT = 2.5
 
 XTERM = "xterm-256color"
 
@@ -116,6 +120,37 @@ def test_clear_and_encoding(exe, scratch_dir, locales, entries, term, locale, cl
     assert_wrote(out, expected(clear, shown))
     if term == "dumb":
         assert b"\033" not in out, "an escape byte reached a dumb terminal"
+    assert_completed(status, scratch_dir)
+
+
+# Terminals whose character set has no Hangul: KOI8-R has the box
+# characters, ISO-8859-1 has neither.
+WITHOUT_HANGUL = {"ru_RU.KOI8-R": "koi8_r", "en_US.ISO-8859-1": "latin_1"}
+
+
+@pytest.mark.parametrize("locale", WITHOUT_HANGUL)
+def test_a_set_without_hangul(exe, scratch_dir, locales, xterm_clear, locale):
+    """A character the terminal's set lacks is a question mark for each
+    column it takes, so that the box still closes, each box character with
+    its filler; nothing is asked, since no box character there is ever
+    drawn two columns wide."""
+    charset = WITHOUT_HANGUL[locale]
+
+    def received(text):
+        out = b""
+        for c in filled(text).replace("\n", "\r\n"):
+            try:
+                out += c.encode(charset)
+            except UnicodeEncodeError:
+                out += b"?" * (2 if unicodedata.east_asian_width(c) in "WF" else 1)
+        return out
+    env = dict(korean_env(locale, locales), TERM=XTERM)
+    out, status = run_on_pty([exe], scratch_dir, env, b"y\n1\n2\n3\n")
+    want = (received(intro()) + xterm_clear
+            + b"".join(xterm_clear + received(question(n)) for n in range(3)))
+    assert_wrote(out, want)
+    rows = out.split(b"\r\n")[:9]
+    assert {len(r.rstrip(b" ").decode(charset)) for r in rows} == {77}, "the box not closed"
     assert_completed(status, scratch_dir)
 
 
@@ -235,6 +270,9 @@ LATE = {
     # The keys of a line begun before the answer show as it comes.
     "reply_typed_before_the_answer_0.7_s": (0.7, [b"n"], [b"\n"]),
     "answers_typed_before_the_answer_1.5_s": (1.5, [b"y\n", b"1"], [b"\n", b"2\n", b"3\n"]),
+    # No answer: the keys of a line begun show when the wait is over.
+    "never_answered_a_line_begun_before_the_wait_ends": (None, [b"y"],
+                                                          [b"\n", b"1\n", b"2\n", b"3\n"]),
 }
 
 
@@ -276,7 +314,9 @@ def test_a_late_answer_is_never_echoed(exe, scratch_dir, locales, xterm_clear, d
                 if select.select([master], [], [], 0.05)[0]:
                     out += os.read(master, 65536)
             assert out == want, f"before {keys!r}:\n  got  {out!r}\n  want {want!r}"
-            if keys is None:
+            if keys is None and delay is None:
+                time.sleep(max(0.0, asked + LATE_WAIT + 0.3 - time.monotonic()))
+            elif keys is None:
                 time.sleep(max(0.0, asked + delay - time.monotonic()))
                 os.write(master, b"\033[12;1R\033[12;2R")
             else:
@@ -335,6 +375,38 @@ def test_box_width_sigterm_while_awaiting_the_answer(exe, scratch_dir, locales):
     assert status == -signal.SIGTERM
 
 
+@pytest.mark.parametrize("sighup, when", [("caught", "asked"), ("ignored", "asked"),
+                                          ("ignored", "at_the_prompt")],
+                         ids=["sighup_caught", "sighup_ignored_as_under_nohup",
+                              "sighup_ignored_the_answer_still_owed_at_the_prompt"])
+def test_box_width_hang_up_while_awaiting_the_answer(exe, scratch_dir, locales, sighup, when):
+    """The terminal goes (a closed window, a dropped connection) while the
+    answer is awaited, before the banner or while it is still owed at the
+    prompt: the program ends by the hang-up, at once, or where the hang-up
+    signal is ignored, as at the end of input before the start; the
+    answers of an earlier examinee stay as they were."""
+    old = b"1 \r\n1 \r\n1 \r\n"
+    with open(os.path.join(scratch_dir, "Exam.txt"), "wb") as f:
+        f.write(old)
+    env = dict(korean_env("C.UTF-8", locales), TERM=XTERM)
+    argv = [exe] if sighup == "caught" else ["sh", "-c", 'trap "" HUP; exec "$0"', exe]
+    p, master, slave, _ = start_on_terminal(argv, scratch_dir, env)
+    try:
+        asked = read_until(master, terminfo_bytes(XTERM, "u7"))
+        if when == "at_the_prompt":
+            asked = read_until(master, START_PROMPT.encode())
+    finally:
+        os.close(master)
+        os.close(slave)
+    try:
+        status = p.wait(timeout=10)
+    finally:
+        if p.poll() is None:
+            p.kill()
+    assert asked is not None, "never asked"
+    assert_ended(status, scratch_dir, -signal.SIGHUP if sighup == "caught" else 0, old)
+
+
 @pytest.mark.parametrize("locale", ["C.UTF-8", "ko_KR.EUC-KR"])
 @pytest.mark.parametrize("columns", [80, 77, 71, 60, 43, 40, 14, 120, 0])
 def test_width(exe, scratch_dir, locales, xterm_clear, columns, locale):
@@ -359,6 +431,55 @@ def test_output_to_a_file_input_from_a_40_column_terminal(exe, scratch_dir, loca
             p = spawn([exe], stdin=slave, stdout=out, stderr=slave, cwd=scratch_dir, env=env,
                       start_new_session=True)
         os.write(master, b"y\n1\n2\n3\n")
+        status = p.wait(timeout=30)
+    finally:
+        os.close(slave)
+        os.close(master)
+    with open(os.path.join(scratch_dir, "out.txt"), "rb") as f:
+        assert_wrote(f.read(), piped_output(3))
+    assert_completed(status, scratch_dir)
+
+
+@pytest.mark.parametrize("input_from", ["a_pipe_output_to_a_terminal",
+                                        "a_terminal_output_to_a_file"])
+def test_ctrl_z_byte_as_the_input_is(exe, scratch_dir, locales, spawn, input_from):
+    """A Ctrl+Z byte acts as the input's kind says, whatever the output
+    is: from a pipe it ends all input, though the screen is a terminal;
+    typed at a terminal (Ctrl+V Ctrl+Z) it drops the rest of its line
+    only, though the output goes to a file."""
+    env = dict(korean_env("C.UTF-8", locales), TERM=XTERM)
+    typed = b"y\n1 \x1a9\n2\n3\n"
+    if input_from == "a_pipe_output_to_a_terminal":
+        # The rest in a write of its own, once question 2 is shown, as it
+        # would come typed.
+        def play(master, attrs, p):
+            p.stdin.write(typed[:7])
+            p.stdin.flush()
+            out, prompt, end = b"", ANSWER_PROMPT.encode(), time.monotonic() + 10
+            while out.count(prompt) < 2 and time.monotonic() < end:
+                out += read_until(master, prompt, timeout=0.2) or b""
+            try:
+                p.stdin.write(typed[7:])
+                p.stdin.close()
+            except BrokenPipeError:  # ended, as it must, without waiting for it
+                pass
+            return out + read_rest(master, p)
+        p, master, slave, attrs = start_on_terminal([exe], scratch_dir, env, stdin=b"")
+        try:
+            out = play(master, attrs, p)
+            status = p.wait(timeout=30)
+        finally:
+            os.close(slave)
+            os.close(master)
+        assert_wrote(out, expected(terminfo_clear(XTERM), True, questions=2, refused=True))
+        assert_ended(status, scratch_dir, 1, b"1 \r\n")
+        return
+    master, slave, _ = quiet_pty(80)
+    try:
+        with open(os.path.join(scratch_dir, "out.txt"), "wb") as f:
+            p = spawn([exe], stdin=slave, stdout=f, stderr=slave, cwd=scratch_dir, env=env,
+                      start_new_session=True)
+        os.write(master, typed.replace(b"\x1a", b"\x16\x1a"))
         status = p.wait(timeout=30)
     finally:
         os.close(slave)

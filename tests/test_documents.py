@@ -1,0 +1,44 @@
+"""What the README says of the program's values, against the values the
+end-to-end tests hold the program to: the pause of a declined start, the
+box's columns and the narrowest box, the close prompt of a Windows
+console window, the exit statuses. The manual page and the Windows guide
+take the same values from the program's sources as they are built, and
+test_shipped.py reads them there."""
+
+import os
+import re
+
+import pytest
+
+from harness import (BANNER_COLUMNS, CLOSE_PROMPT, DECLINE_PAUSE, EXIT_LOST, EXIT_REFUSED,
+                     NARROWEST_BOX)
+
+# Each statement of a value, as the README words it: a pattern whose one
+# group is the value, and the value.
+STATEMENTS = {
+    "the_pause": (r"after a pause of ([0-9.]+) seconds", f"{DECLINE_PAUSE:g}"),
+    "the_box_columns": (r"the box is ([0-9]+) columns wide", str(BANNER_COLUMNS)),
+    "the_banner_columns": (r"narrower than its ([0-9]+) columns", str(BANNER_COLUMNS)),
+    "the_narrowest_box": (r"Narrower than ([0-9]+) columns, where the longest text",
+                          str(NARROWEST_BOX)),
+    "the_close_prompt": (r'then adds "([^"]*)" \(press Enter to close the window\)',
+                         CLOSE_PROMPT),
+    "the_status_of_a_refusal": (r"\| ([0-9]+) \| an answer was refused", str(EXIT_REFUSED)),
+    "the_status_of_lost_answers": (r"\| ([0-9]+) \| `Exam.txt` could not be created",
+                                   str(EXIT_LOST)),
+}
+
+
+@pytest.fixture(scope="module")
+def readme(pytestconfig):
+    with open(os.path.join(pytestconfig.getoption("--source"), "README.md"),
+              encoding="utf-8") as f:
+        # A statement may run over a line end.
+        return re.sub(r"\s*\n\s*", " ", f.read())
+
+
+@pytest.mark.parametrize("pattern, value", STATEMENTS.values(), ids=STATEMENTS.keys())
+def test_the_readme_states(readme, pattern, value):
+    stated = re.findall(pattern, readme)
+    assert stated, f"the README no longer says /{pattern}/: say it, or change this table"
+    assert set(stated) == {value}, f"the README says {stated}, the program {value!r}"
