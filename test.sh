@@ -40,6 +40,8 @@ want man man-db
 want clang-format clang-format
 want clang-tidy clang-tidy
 want gcovr gcovr
+want po4a po4a
+want msgfmt gettext
 want lintian lintian
 want hardening-check devscripts
 want diffoscope diffoscope-minimal

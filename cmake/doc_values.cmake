@@ -1,7 +1,8 @@
 # The values that the manual page and the Windows guide state, read from
 # the quiz's own sources so that the documents follow a change: the pause
 # after a declined start (EXAM_DECLINE_PAUSE, in seconds), the box's
-# columns and the narrowest box (EXAM_BANNER_WIDTH, EXAM_BANNER_NARROWEST),
+# columns and the narrowest box (EXAM_BANNER_WIDTH, EXAM_BANNER_NARROWEST;
+# EXAM_WINDOW_NARROWEST on Windows, whose console is given a column less),
 # and the prompt before a console window closes (EXAM_CLOSE_PROMPT).
 file(READ ${CMAKE_CURRENT_SOURCE_DIR}/quiz/texts.cpp texts)
 file(READ ${CMAKE_CURRENT_SOURCE_DIR}/quiz/texts.h header)
@@ -15,6 +16,7 @@ exam_doc_value(pause_ms "${texts}" "decline_pause_ms = ([0-9]+);")
 exam_doc_value(EXAM_CLOSE_PROMPT "${texts}" "close_prompt\\[\\] = \"([^\"]*)\";")
 exam_doc_value(EXAM_BANNER_WIDTH "${header}" "BANNER_WIDTH = ([0-9]+);")
 exam_doc_value(EXAM_BANNER_NARROWEST "${header}" "BANNER_NARROWEST = ([0-9]+);")
+math(EXPR EXAM_WINDOW_NARROWEST "${EXAM_BANNER_NARROWEST} + 1")
 # 1500 is "1.5", 3000 "3".
 math(EXPR whole "${pause_ms} / 1000")
 math(EXPR part "${pause_ms} % 1000 + 1000")

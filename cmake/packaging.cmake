@@ -14,18 +14,52 @@ set(CPACK_EXAM_STRIP_NONDETERMINISM ${STRIP_NONDETERMINISM})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/cpack_normalise.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/cpack_normalise.cmake)
 
+# A text for Windows from source, its values filled in, with CR LF line
+# ends and UTF-8's mark, which Notepad takes for UTF-8 under any code page:
+# the guides quote the program's Korean.
+function(exam_windows_text source name)
+  configure_file(${source} ${name}.lf @ONLY)
+  file(READ ${CMAKE_CURRENT_BINARY_DIR}/${name}.lf text)
+  string(ASCII 239 187 191 utf8_mark)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}.marked "${utf8_mark}${text}")
+  configure_file(${CMAKE_CURRENT_BINARY_DIR}/${name}.marked ${name} @ONLY
+    NEWLINE_STYLE CRLF)
+endfunction()
+
+# The Korean of a document, from po/ko.po (po4a), into the build tree as
+# name: a paragraph that it does not translate stays English there, and the
+# translation test says so. Nothing where po4a is missing, unless the
+# tests are required.
+find_program(PO4A_TRANSLATE po4a-translate)
+if(NOT PO4A_TRANSLATE AND EXAM_REQUIRE_TESTS)
+  message(FATAL_ERROR "po4a is missing: it makes the Korean manual page and guide "
+    "(Debian: po4a)")
+elseif(NOT PO4A_TRANSLATE)
+  message(WARNING "po4a is missing: no Korean manual page or guide (Debian: po4a)")
+endif()
+function(exam_korean format source name)
+  execute_process(COMMAND ${PO4A_TRANSLATE} -f ${format} -m ${source}
+    -p ${CMAKE_CURRENT_SOURCE_DIR}/po/ko.po -l ${CMAKE_CURRENT_BINARY_DIR}/${name}
+    -M UTF-8 -L UTF-8 -k 0 RESULT_VARIABLE failed ERROR_VARIABLE why OUTPUT_QUIET)
+  if(failed)
+    message(FATAL_ERROR "po4a-translate: ${source}: ${why}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source}
+    ${CMAKE_CURRENT_SOURCE_DIR}/po/ko.po)
+endfunction()
+
 if(WIN32)
   # The zip holds the very program that was built and tested, already stripped.
-  # UTF-8 with its mark, which Notepad reads as UTF-8 under any code page:
-  # it quotes the program's Korean.
-  configure_file(doc/windows.txt README.txt.in @ONLY NEWLINE_STYLE CRLF)
-  file(READ ${CMAKE_CURRENT_BINARY_DIR}/README.txt.in guide)
-  string(ASCII 239 187 191 utf8_mark)
-  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/README.txt "${utf8_mark}${guide}")
+  exam_windows_text(${CMAKE_CURRENT_SOURCE_DIR}/doc/windows.txt README.txt)
+  set(guides ${CMAKE_CURRENT_BINARY_DIR}/README.txt)
+  if(PO4A_TRANSLATE)
+    exam_korean(text ${CMAKE_CURRENT_SOURCE_DIR}/doc/windows.txt windows.ko.txt)
+    exam_windows_text(${CMAKE_CURRENT_BINARY_DIR}/windows.ko.txt README.ko.txt)
+    list(APPEND guides ${CMAKE_CURRENT_BINARY_DIR}/README.ko.txt)
+  endif()
   configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   install(TARGETS exam RUNTIME DESTINATION .)
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
-    DESTINATION .)
+  install(FILES ${guides} ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(CPACK_PACKAGE_FILE_NAME exam-${PROJECT_VERSION}-win32)
@@ -83,12 +117,18 @@ License: Expat
 
 # Compressed as Debian wants them, with no name or time in the gzip header.
 configure_file(doc/exam.1 exam.1 @ONLY)
+set(pages exam.1)
+if(PO4A_TRANSLATE)
+  exam_korean(man ${CMAKE_CURRENT_SOURCE_DIR}/doc/exam.1 exam.ko.1.in)
+  configure_file(${CMAKE_CURRENT_BINARY_DIR}/exam.ko.1.in exam.ko.1 @ONLY)
+  list(APPEND pages exam.ko.1)
+endif()
 # The package of a release carries its released entries, none marked
 # UNRELEASED; rewritten only when they change.
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/changelog.released "${EXAM_RELEASED_CHANGELOG}")
 configure_file(${CMAKE_CURRENT_BINARY_DIR}/changelog.released changelog COPYONLY)
 set(compressed)
-foreach(f exam.1 changelog)
+foreach(f ${pages} changelog)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${f}.gz)
   add_custom_command(OUTPUT ${out}
     COMMAND ${GZIP} -9nkf ${CMAKE_CURRENT_BINARY_DIR}/${f}
@@ -110,6 +150,11 @@ install(CODE "
     endif()
   endif()")
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/exam.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+if(PO4A_TRANSLATE)
+  # Where man-db finds it under a Korean locale.
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/exam.ko.1.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/ko/man1 RENAME exam.1.gz)
+endif()
 install(FILES README.md ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
   ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # Where lintian looks for what it should not report, and why not.

@@ -84,9 +84,10 @@ EXIT_REFUSED, EXIT_LOST = 1, 2
 # test_documents.py checks.
 DECLINE_PAUSE = 1.5
 # What a timed decline may take beyond the pause: a busy machine's delays,
-# and Wine's start for the Windows program; far short of a pause grown by
-# a second or more.
-PAUSE_SLACK, WINE_SLACK = 0.9, 1.5
+# short of a pause grown by a second or more; and for the Windows program
+# Wine's start, which a busy machine makes take seconds, short of a pause
+# grown tenfold.
+PAUSE_SLACK, WINE_SLACK = 0.9, 4.0
 
 
 def assert_paused(took, exe, what="the decline"):

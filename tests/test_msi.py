@@ -24,7 +24,7 @@ pytestmark = [pytest.mark.windows, pytest.mark.timeout(600)]
 UPGRADE_CODE = "{A45F3E51-7616-461C-A9CF-004948AA7F25}"
 SHORTCUT_ARGUMENTS = '/d /c start "exam" /d "%HOMEDRIVE%%HOMEPATH%" "[INSTALLDIR]exam.exe"'
 DOWNGRADE = "A newer version of exam is already installed: remove it first to install this one."
-FILES = ["LICENSE.txt", "README.txt", "exam.exe"]
+FILES = ["LICENSE.txt", "README.ko.txt", "README.txt", "exam.exe"]
 UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 
 
@@ -179,9 +179,27 @@ def installed(wine, msi, version):
                 open(os.path.join(os.path.dirname(msi), name), "rb") as built:
             if got.read() != built.read():
                 errors.append(f"{name} is not the one built")
+    if "README.ko.txt" in names:
+        errors += korean_guide(os.path.join(where, "README.ko.txt"))
     if wine.shortcut() is None:
         errors.append("no shortcut exam in the Start menu")
     return errors
+
+
+def korean_guide(path):
+    """What is wrong with the Korean guide: UTF-8 with its mark, which
+    Notepad on a Korean Windows takes for UTF-8, and CR LF."""
+    with open(path, "rb") as f:
+        text = f.read()
+    if not text.startswith(b"\xef\xbb\xbf"):
+        return [f"{path} does not start with UTF-8's mark"]
+    try:
+        words = text[3:].decode("utf-8")
+    except UnicodeDecodeError as e:
+        return [f"{path} is not UTF-8: {e}"]
+    if text.count(b"\n") != text.count(b"\r\n") or "응시자" not in words:
+        return [f"{path} is not the Korean guide with CR LF line ends"]
+    return []
 
 
 def logged(path):

@@ -17,15 +17,20 @@ import zipfile
 
 import pytest
 
-from harness import (BANNER_COLUMNS, CLOSE_PROMPT, DECLINE_PAUSE, NARROWEST_BOX, complete_run,
-                     scratch)
+from harness import (BANNER_COLUMNS, CLOSE_PROMPT, CLOSING_WORD, DECLINE_PAUSE, NARROWEST_BOX,
+                     OUT_OF_RANGE, START_PROMPT, complete_run, scratch)
+from pty_terminal import korean_env
 from windows_pe import problems
 
-NATIVE_FILES = {"bin/exam", "share/man/man1/exam.1.gz", "share/doc/exam/README.md",
+NATIVE_FILES = {"bin/exam", "share/man/man1/exam.1.gz", "share/man/ko/man1/exam.1.gz",
+                "share/doc/exam/README.md",
                 "share/doc/exam/changelog.gz", "share/doc/exam/copyright",
                 "share/lintian/overrides/exam"}
 SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "THE ANSWER FILE", "EXIT STATUS", "SIGNALS",
             "ENVIRONMENT", "FILES", "EXAMPLES"]
+KOREAN_SECTIONS = ["이름", "요약", "설명", "답안 파일", "종료 상태", "시그널", "환경 변수", "파일", "예"]
+# The program's own texts, which the Korean page quotes as the program shows them.
+QUOTED = [START_PROMPT.rstrip(), CLOSING_WORD, OUT_OF_RANGE]
 
 
 def files_below(top):
@@ -71,6 +76,46 @@ def test_manual_page(build_dir, version):
                  f"Narrower than {NARROWEST_BOX} columns"):
         if said not in text:
             errors.append(f"the page does not say {said!r}")
+    assert not errors, "\n".join(errors)
+
+
+@pytest.mark.native
+def test_korean_manual_page(build_dir, locales):
+    """Installed, the page man shows under a Korean locale is the Korean
+    one, under C the English; mandoc finds nothing to say of it; it is
+    Korean prose that quotes the program's texts as the program shows them."""
+    errors = []
+    r = subprocess.run(["mandoc", "-T", "lint", "-W", "warning", os.path.join(build_dir, "exam.ko.1")],
+                       capture_output=True, text=True)
+    if r.returncode != 0 or r.stdout or r.stderr:
+        errors.append(f"mandoc -T lint: status {r.returncode}\n{r.stdout}{r.stderr}")
+    with scratch() as prefix:
+        r = subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix],
+                           capture_output=True, text=True)
+        assert r.returncode == 0, f"cmake --install: {r.stderr.strip()}"
+        shown = {}
+        for lang in ("ko_KR.UTF-8", "C"):
+            env = dict(korean_env("C.UTF-8", locales), LANG=lang, MANWIDTH="80", PAGER="cat",
+                       MANPATH=os.path.join(prefix, "share", "man"))
+            del env["LC_ALL"]
+            r = subprocess.run(["man", "exam"], capture_output=True, text=True, env=env)
+            if r.returncode != 0:
+                errors.append(f"man under {lang}: status {r.returncode}: {r.stderr.strip()}")
+            shown[lang] = r.stdout
+    headings = {lang: [l for l in out.splitlines() if l and not l[0].isspace()][1:-1]
+                for lang, out in shown.items()}
+    if headings["ko_KR.UTF-8"] != KOREAN_SECTIONS + ["참고"]:
+        errors.append(f"under ko_KR.UTF-8 the sections are {headings['ko_KR.UTF-8']}")
+    if headings["C"][:len(SECTIONS)] != SECTIONS:
+        errors.append(f"under C the sections are {headings['C']}")
+    korean = shown["ko_KR.UTF-8"]
+    if "세 문항짜리 한국어 C 프로그래밍 퀴즈" not in korean:
+        errors.append("the Korean NAME line is not shown")
+    text = " ".join(korean.split())
+    errors += [f"the Korean page does not quote {q!r}" for q in QUOTED if q not in text]
+    wide = [l for l in korean.splitlines() if sum(2 if ord(c) >= 0x1100 else 1 for c in l) > 80]
+    if wide:
+        errors.append(f"lines wider than 80 columns: {wide[:2]}")
     assert not errors, "\n".join(errors)
 
 
@@ -227,7 +272,15 @@ def test_windows_zip(program, version, pytestconfig):
     assert os.path.exists(path), f"no {path}: run cpack in {os.path.dirname(exe)}"
     with zipfile.ZipFile(path) as z, scratch() as d:
         names = sorted(z.namelist())
-        assert names == [f"{name}/LICENSE.txt", f"{name}/README.txt", f"{name}/exam.exe"]
+        assert names == [f"{name}/LICENSE.txt", f"{name}/README.ko.txt", f"{name}/README.txt",
+                         f"{name}/exam.exe"]
+        korean = z.read(f"{name}/README.ko.txt")
+        if not korean.startswith(b"\xef\xbb\xbf") or "응시자" not in korean[3:].decode(
+                "utf-8", "replace") or korean.count(b"\n") != korean.count(b"\r\n"):
+            errors.append("README.ko.txt is not the Korean guide, in UTF-8 with its mark and "
+                          "CR LF")
+        else:
+            korean[3:].decode("utf-8")  # strictly
         text = z.read(f"{name}/README.txt")
         if text.count(b"\n") == 0 or text.count(b"\n") != text.count(b"\r\n"):
             errors.append("README.txt does not end its lines with CR LF")

@@ -1,0 +1,61 @@
+"""Brings the Korean translation up to date with the English: po/ko.po
+from the manual page, the Windows guide and the README's sections for
+those who run the quiz, every paragraph changed since its translation
+marked fuzzy, and README.ko.md written from it. Run from anywhere:
+
+    python3 po/translate.py
+
+It fails, naming the count, while a paragraph is untranslated or fuzzy:
+translate those in po/ko.po (an editor for PO files shows them), then run
+it again. Its scratch files go to build-po/ in the checkout."""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+WORK = "build-po"
+# The README's sections for developers stay English; the Korean links to them.
+FOR_DEVELOPERS = ["Working on it", "Presets", "Making a release", "Layout"]
+
+
+def anchor(title):
+    return "#" + re.sub(r"[^a-z0-9 -]", "", title.lower()).replace(" ", "-")
+
+
+def readme_for_users(text):
+    """The README without the developers' sections, naming the English
+    original at its top and those sections at its end."""
+    parts = re.split(r"(?m)^(?=## )", text)
+    kept = [p for p in parts if p[3:].split("\n")[0] not in FOR_DEVELOPERS]
+    title, rest = kept[0].split("\n", 1)
+    links = ", ".join(f"[{t}](README.md{anchor(t)})" for t in FOR_DEVELOPERS)
+    return (f"{title}\n\nThis is a translation of [README.md](README.md), the English "
+            "original, without its sections for developers.\n" + rest + "".join(kept[1:])
+            + f"\n## For developers\n\nThe sections for developers are in the English "
+            f"README: {links}.\n")
+
+
+def main():
+    os.chdir(ROOT)
+    os.makedirs(WORK, exist_ok=True)
+    with open("README.md", encoding="utf-8") as f:
+        users = readme_for_users(f.read())
+    with open(os.path.join(WORK, "README.user.md"), "w", encoding="utf-8") as f:
+        f.write(users)
+    subprocess.run(["po4a", "--variable", f"work={WORK}", "--keep", "0", "po/po4a.cfg"],
+                   check=True, stdout=subprocess.DEVNULL)
+    stats = subprocess.run(["msgfmt", "--statistics", "-o", os.devnull, "po/ko.po"],
+                           capture_output=True, text=True, check=True).stderr
+    shutil.copy(os.path.join(WORK, "README.ko.md"), "README.ko.md")
+    if "fuzzy" in stats or "untranslated" in stats:
+        print(f"po/ko.po: {stats.strip()}: translate those, then run this again",
+              file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
