@@ -424,20 +424,27 @@ def test_output_to_a_file_input_from_a_40_column_terminal(exe, scratch_dir, loca
     """exam > out.txt typed in a 40-column terminal: the width is that of
     standard output, which has none, so the file gets every line whole,
     as a pipe does, and nothing of the terminal."""
-    master, slave, _ = quiet_pty(40)
     env = dict(korean_env("C.UTF-8", locales), TERM=XTERM)
+    out, status = typed_output_to_a_file(exe, scratch_dir, env, spawn, 40, b"y\n1\n2\n3\n")
+    assert_wrote(out, piped_output(3))
+    assert_completed(status, scratch_dir)
+
+
+def typed_output_to_a_file(exe, d, env, spawn, columns, typed):
+    """exam > out.txt in d, typed at a terminal of columns: what out.txt
+    holds, and the exit status."""
+    master, slave, _ = quiet_pty(columns)
     try:
-        with open(os.path.join(scratch_dir, "out.txt"), "wb") as out:
-            p = spawn([exe], stdin=slave, stdout=out, stderr=slave, cwd=scratch_dir, env=env,
+        with open(os.path.join(d, "out.txt"), "wb") as out:
+            p = spawn([exe], stdin=slave, stdout=out, stderr=slave, cwd=d, env=env,
                       start_new_session=True)
-        os.write(master, b"y\n1\n2\n3\n")
+        os.write(master, typed)
         status = p.wait(timeout=30)
     finally:
         os.close(slave)
         os.close(master)
-    with open(os.path.join(scratch_dir, "out.txt"), "rb") as f:
-        assert_wrote(f.read(), piped_output(3))
-    assert_completed(status, scratch_dir)
+    with open(os.path.join(d, "out.txt"), "rb") as f:
+        return f.read(), status
 
 
 @pytest.mark.parametrize("input_from", ["a_pipe_output_to_a_terminal",
@@ -474,18 +481,9 @@ def test_ctrl_z_byte_as_the_input_is(exe, scratch_dir, locales, spawn, input_fro
         assert_wrote(out, expected(terminfo_clear(XTERM), True, questions=2, refused=True))
         assert_ended(status, scratch_dir, 1, b"1 \r\n")
         return
-    master, slave, _ = quiet_pty(80)
-    try:
-        with open(os.path.join(scratch_dir, "out.txt"), "wb") as f:
-            p = spawn([exe], stdin=slave, stdout=f, stderr=slave, cwd=scratch_dir, env=env,
-                      start_new_session=True)
-        os.write(master, typed.replace(b"\x1a", b"\x16\x1a"))
-        status = p.wait(timeout=30)
-    finally:
-        os.close(slave)
-        os.close(master)
-    with open(os.path.join(scratch_dir, "out.txt"), "rb") as f:
-        assert_wrote(f.read(), piped_output(3))
+    out, status = typed_output_to_a_file(exe, scratch_dir, env, spawn, 80,
+                                         typed.replace(b"\x1a", b"\x16\x1a"))
+    assert_wrote(out, piped_output(3))
     assert_completed(status, scratch_dir)
 
 
