@@ -105,7 +105,8 @@ if head -n 1 doc/changelog | grep -q ') UNRELEASED;'; then
 		echo "the release workflow made packages of an UNRELEASED changelog entry" >&2
 		exit 1
 	fi
-	grep -q 'is UNRELEASED, and no packages are made of it' <<<"$refused" || {
+	# CMake breaks its message into lines.
+	tr -s '[:space:]' ' ' <<<"$refused" | grep -q 'is UNRELEASED, and no packages are made of it' || {
 		echo "$refused" >&2
 		exit 1
 	}
