@@ -94,7 +94,7 @@ int ms_left(int span)
 
 // Waits until the terminal has something to say, or the span since the
 // question is over: poll's events, or 0. A span of 0 only looks.
-short wait_input(int in, int span)
+int wait_input(int in, int span)
 {
 	for (;;) {
 		int left = ms_left(span);
@@ -108,7 +108,7 @@ short wait_input(int in, int span)
 	}
 }
 
-bool hung_up(long n, short events)
+bool hung_up(long n, int events)
 {
 	return n < 0 || (n == 0 && (events & (POLLHUP | POLLERR)) != 0);
 }
@@ -164,7 +164,7 @@ bool queue_full()
 int await_reports(int in, position got[2])
 {
 	int came = 0;
-	short events;
+	int events;
 	while (came < 2 && !queue_full() && (events = wait_input(in, PROBE_WAIT_MS)) != 0) {
 		unsigned char *line = ahead + ahead_len;
 		long n = fd_read(in, line, sizeof ahead - ahead_len);
@@ -195,7 +195,7 @@ int await_reports(int in, position got[2])
 // rest. Only then does the terminal echo again.
 void end_quiet(int in)
 {
-	short events;
+	int events;
 	while (!queue_full() && ((events = wait_input(in, 0)) & POLLIN) != 0) {
 		unsigned char *line = ahead + ahead_len;
 		long n = fd_read(in, line, sizeof ahead - ahead_len);
@@ -224,7 +224,7 @@ void read_quietly(int in)
 {
 	if (reads_pos == reads_len)
 		ahead_len = reads_len = reads_pos = 0;
-	short events = queue_full() ? 0 : wait_input(in, PROBE_LATE_MS);
+	int events = queue_full() ? 0 : wait_input(in, PROBE_LATE_MS);
 	if (events == 0) {
 		end_quiet(in);
 		return;
