@@ -35,6 +35,8 @@ int owed;
 struct position {
 	int row, column;
 };
+// Where the cursor was at each report, in the order they came.
+position reported[2];
 
 // The length of the cursor report CSI row ; column R that p[0, n) starts
 // with, and the position; 0 when it starts with none.
@@ -67,15 +69,14 @@ std::size_t find_report(const unsigned char *p, std::size_t n, std::size_t *len,
 	return n;
 }
 
-// Takes the owed reports out of p[0, n); the length left. *last: one
-// ended it.
-std::size_t take_out_reports(unsigned char *p, std::size_t n, bool *last)
+// Takes the owed reports out of p[0, n), keeping where each said the
+// cursor was; the length left.
+std::size_t take_out_reports(unsigned char *p, std::size_t n)
 {
 	std::size_t at, rlen;
 	position pos;
-	*last = false;
 	while (owed > 0 && (at = find_report(p, n, &rlen, &pos)) < n) {
-		*last = at + rlen == n;
+		reported[2 - owed] = pos;
 		std::memmove(p + at, p + at + rlen, n - at - rlen);
 		n -= rlen;
 		owed--;
@@ -136,19 +137,21 @@ void echo_typed(const unsigned char *p, std::size_t n)
 	fd_write_all(screen, (const char *)out, o);
 }
 
-// Queues one read of the examinee's, its n bytes at line: the reports
-// taken out; shown, as the echo the terminal did not give, unless this is
-// the question's own wait, whose keys show as they are handed over. False
-// when it held nothing but reports.
+// Queues one read of the examinee's, its n bytes at line, or an end of
+// input: the reports taken out; shown, as the echo the terminal did not
+// give, unless this is the question's own wait, whose keys show as they
+// are handed over. An 'R' that ended the read, a report's or the
+// examinee's, leaves its line to go on. False when it held nothing but
+// reports.
 bool queue_read(unsigned char *line, long n, bool show)
 {
-	bool report = false;
-	std::size_t len = n > 0 ? take_out_reports(line, (std::size_t)n, &report) : 0;
+	bool cut = n > 0 && line[n - 1] == 'R';
+	std::size_t len = n > 0 ? take_out_reports(line, (std::size_t)n) : 0;
 	if (len == 0 && n > 0)
 		return false;
 	if (show)
 		echo_typed(line, len);
-	reads[reads_len++] = {ahead_len, len, report || (len > 0 && line[len - 1] == 'R'), show};
+	reads[reads_len++] = {ahead_len, len, cut, show};
 	ahead_len += len;
 	return true;
 }
@@ -160,32 +163,21 @@ bool queue_full()
 
 // Reads the terminal's lines until both reports have come, each ending a
 // line; what comes around them is the examinee's. How many came in time;
-// those that did not are owed, unless the terminal hung up.
-int await_reports(int in, position got[2])
+// those that did not stay owed, unless the terminal hung up.
+int await_reports(int in)
 {
-	int came = 0;
+	owed = 2;
 	int events;
-	while (came < 2 && !queue_full() && (events = wait_input(in, PROBE_WAIT_MS)) != 0) {
+	while (owed > 0 && !queue_full() && (events = wait_input(in, PROBE_WAIT_MS)) != 0) {
 		unsigned char *line = ahead + ahead_len;
 		long n = fd_read(in, line, sizeof ahead - ahead_len);
 		if (hung_up(n, events)) {
 			owed = 0;
 			return 0;
 		}
-		std::size_t len = (std::size_t)n, rlen;
-		std::size_t at = find_report(line, len, &rlen, &got[came]);
-		bool report = at < len && at + rlen == len;
-		if (report) {
-			came++;
-			len = at;
-		}
-		if (len > 0 || n == 0)
-			reads[reads_len++] = {ahead_len, len,
-			    report || (len > 0 && line[len - 1] == 'R'), false};
-		ahead_len += len;
+		queue_read(line, n, false);
 	}
-	owed = 2 - came;
-	return came;
+	return 2 - owed;
 }
 
 // The quiet modes end: no report is owed, or their span is over. What the
@@ -246,9 +238,9 @@ long read_terminal(int fd, unsigned char *buf, std::size_t len)
 {
 	for (;;) {
 		long n = fd_read(fd, buf, len);
-		bool data = n > 0, last;
+		bool data = n > 0;
 		if (n > 0)
-			n = (long)take_out_reports(buf, (std::size_t)n, &last);
+			n = (long)take_out_reports(buf, (std::size_t)n);
 		// A read that held nothing but late reports is none: read again.
 		if (n > 0 || !data)
 			return n;
@@ -261,12 +253,11 @@ long read_terminal(int fd, unsigned char *buf, std::size_t len)
 void finish()
 {
 	unsigned char line[256];
-	bool last;
 	while (changed && owed > 0 && (wait_input(terminal, PROBE_LATE_MS) & POLLIN) != 0) {
 		long n = fd_read(terminal, line, sizeof line);
 		if (n <= 0)
 			break;
-		take_out_reports(line, (std::size_t)n, &last);
+		take_out_reports(line, (std::size_t)n);
 	}
 	probe_restore();
 }
@@ -291,22 +282,20 @@ int probe_char_width(int in, int out, const char *glyph, std::size_t glyph_len,
 		return 0;
 	}
 	// Asked before and after the glyph, with no wait between: one round trip.
-	position got[2];
 	int came = 0;
 	clock_gettime(CLOCK_MONOTONIC, &asked);
 	if (fd_write_all(out, seqs.save.text, seqs.save.len) &&
 	    fd_write_all(out, seqs.ask.text, seqs.ask.len) && fd_write_all(out, glyph, glyph_len) &&
-	    fd_write_all(out, seqs.ask.text, seqs.ask.len)) {
-		came = await_reports(in, got);
-	}
+	    fd_write_all(out, seqs.ask.text, seqs.ask.len))
+		came = await_reports(in);
 	// Reports that may yet come are not echoed: the modes stay quiet
 	// until they come, or their span ends, or the program does.
 	if (owed == 0 || std::atexit(finish) != 0)
 		probe_restore();
 	fd_write_all(out, seqs.erase.text, seqs.erase.len);
-	if (came < 2 || got[0].row != got[1].row)
+	if (came < 2 || reported[0].row != reported[1].row)
 		return 0;
-	int width = got[1].column - got[0].column;
+	int width = reported[1].column - reported[0].column;
 	return width == 1 || width == 2 ? width : 0;
 }
 
