@@ -303,6 +303,22 @@ def copy_tracked(source, where):
                         os.path.join(where, f)], check=True)
 
 
+def guide_problems(name, data, *said):
+    """What is wrong with the bytes of a Windows guide: UTF-8 with its mark,
+    which Notepad takes for UTF-8 whatever the code page, CR LF line ends,
+    and each of said in its text."""
+    errors = []
+    if not data.startswith(b"\xef\xbb\xbf"):
+        errors.append(f"{name} does not start with UTF-8's mark")
+    if data.count(b"\n") == 0 or data.count(b"\n") != data.count(b"\r\n"):
+        errors.append(f"{name} does not end its lines with CR LF")
+    try:
+        text = " ".join(data[3:].decode("utf-8").split())
+    except UnicodeDecodeError as e:
+        return errors + [f"{name} is not UTF-8: {e}"]
+    return errors + [f"{name} does not say {s!r}" for s in said if s not in text]
+
+
 def windows_path(path):
     return "Z:" + path.replace("/", "\\")
 

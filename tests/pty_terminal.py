@@ -118,10 +118,11 @@ def start_on_terminal(argv, cwd, env, stdin=None, columns=0, echo=False):
 def run_as_terminal(argv, cwd, env, play, timeout=30, stdin=None, columns=0, echo=False):
     """Runs argv on a terminal as start_on_terminal does; play(master,
     attrs, process) is the terminal's side. With stdin, the input comes
-    from a pipe that holds it instead. Returns what play returned and the
+    from a pipe that holds it instead; with subprocess.PIPE, from one that
+    play writes to, as process.stdin. Returns what play returned and the
     exit status."""
     p, master, slave, attrs = start_on_terminal(argv, cwd, env, stdin, columns, echo)
-    if stdin is not None:
+    if stdin is not None and stdin is not subprocess.PIPE:
         p.stdin.write(stdin)
         p.stdin.close()
     try:
@@ -133,6 +134,8 @@ def run_as_terminal(argv, cwd, env, play, timeout=30, stdin=None, columns=0, ech
     finally:
         if p.poll() is None:
             p.kill()
+        if p.stdin and not p.stdin.closed:
+            p.stdin.close()
         os.close(slave)
         os.close(master)
     return result, status

@@ -16,7 +16,7 @@ import subprocess
 import pytest
 
 from harness import (WINE, WINESERVER, answer_file, copy_tracked, dies_with_test, environment,
-                     scratch, stop_wine, wait_until)
+                     guide_problems, scratch, stop_wine, wait_until)
 from x_display import type_lines, xdotool
 
 pytestmark = [pytest.mark.windows, pytest.mark.timeout(600)]
@@ -180,26 +180,11 @@ def installed(wine, msi, version):
             if got.read() != built.read():
                 errors.append(f"{name} is not the one built")
     if "README.ko.txt" in names:
-        errors += korean_guide(os.path.join(where, "README.ko.txt"))
+        with open(os.path.join(where, "README.ko.txt"), "rb") as f:
+            errors += guide_problems("the installed README.ko.txt", f.read(), "응시자")
     if wine.shortcut() is None:
         errors.append("no shortcut exam in the Start menu")
     return errors
-
-
-def korean_guide(path):
-    """What is wrong with the Korean guide: UTF-8 with its mark, which
-    Notepad on a Korean Windows takes for UTF-8, and CR LF."""
-    with open(path, "rb") as f:
-        text = f.read()
-    if not text.startswith(b"\xef\xbb\xbf"):
-        return [f"{path} does not start with UTF-8's mark"]
-    try:
-        words = text[3:].decode("utf-8")
-    except UnicodeDecodeError as e:
-        return [f"{path} is not UTF-8: {e}"]
-    if text.count(b"\n") != text.count(b"\r\n") or "응시자" not in words:
-        return [f"{path} is not the Korean guide with CR LF line ends"]
-    return []
 
 
 def logged(path):

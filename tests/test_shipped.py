@@ -18,8 +18,9 @@ import zipfile
 import pytest
 
 from harness import (BANNER_COLUMNS, CLOSE_PROMPT, CLOSING_WORD, DECLINE_PAUSE, NARROWEST_BOX,
-                     OUT_OF_RANGE, START_PROMPT, complete_run, scratch)
+                     OUT_OF_RANGE, START_PROMPT, complete_run, guide_problems, scratch)
 from pty_terminal import korean_env
+from tmux_session import columns
 from windows_pe import problems
 
 NATIVE_FILES = {"bin/exam", "share/man/man1/exam.1.gz", "share/man/ko/man1/exam.1.gz",
@@ -38,13 +39,32 @@ def files_below(top):
             for d, _, names in os.walk(top) for f in names}
 
 
+def install(build_dir, prefix):
+    r = subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix],
+                       capture_output=True, text=True)
+    assert r.returncode == 0, f"cmake --install: {r.stderr.strip()}"
+
+
+def page_problems(page):
+    """What mandoc finds to say of a manual page."""
+    r = subprocess.run(["mandoc", "-T", "lint", "-W", "warning", page],
+                       capture_output=True, text=True)
+    if r.returncode != 0 or r.stdout or r.stderr:
+        return [f"mandoc -T lint: status {r.returncode}\n{r.stdout}{r.stderr}"]
+    return []
+
+
+def too_wide(shown):
+    """The lines of a page as man shows it that are wider than 80 columns."""
+    wide = [l for l in shown.splitlines() if columns(l) > 80]
+    return [f"lines wider than 80 columns: {wide[:2]}"] if wide else []
+
+
 @pytest.mark.native
 def test_installed_tree(build_dir):
     """cmake --install puts these files, and the installed program runs."""
     with scratch() as prefix:
-        r = subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix],
-                           capture_output=True, text=True)
-        assert r.returncode == 0, f"cmake --install: {r.stderr.strip()}"
+        install(build_dir, prefix)
         assert files_below(prefix) == NATIVE_FILES
         complete_run(os.path.join(prefix, "bin/exam"))
 
@@ -52,11 +72,7 @@ def test_installed_tree(build_dir):
 @pytest.mark.native
 def test_manual_page(build_dir, version):
     page = os.path.join(build_dir, "exam.1")
-    errors = []
-    r = subprocess.run(["mandoc", "-T", "lint", "-W", "warning", page],
-                       capture_output=True, text=True)
-    if r.returncode != 0 or r.stdout or r.stderr:
-        errors.append(f"mandoc -T lint: status {r.returncode}\n{r.stdout}{r.stderr}")
+    errors = page_problems(page)
     r = subprocess.run(["man", "-l", page], capture_output=True, text=True,
                        env=dict(os.environ, MANWIDTH="80", PAGER="cat",
                                 LC_ALL="C.UTF-8"))
@@ -67,9 +83,7 @@ def test_manual_page(build_dir, version):
         errors.append(f"sections {headings}, expected {SECTIONS} first")
     if f"exam {version}" not in r.stdout:
         errors.append(f"version {version} not shown")
-    wide = [l for l in r.stdout.splitlines() if len(l) > 80]
-    if wide:
-        errors.append(f"lines wider than 80 columns: {wide[:2]}")
+    errors += too_wide(r.stdout)
     # The values it takes from the program's sources, as the tests know them.
     text = " ".join(r.stdout.split())
     for said in (f"waits {DECLINE_PAUSE:g} seconds", f"banner, {BANNER_COLUMNS} columns wide",
@@ -84,15 +98,9 @@ def test_korean_manual_page(build_dir, locales):
     """Installed, the page man shows under a Korean locale is the Korean
     one, under C the English; mandoc finds nothing to say of it; it is
     Korean prose that quotes the program's texts as the program shows them."""
-    errors = []
-    r = subprocess.run(["mandoc", "-T", "lint", "-W", "warning", os.path.join(build_dir, "exam.ko.1")],
-                       capture_output=True, text=True)
-    if r.returncode != 0 or r.stdout or r.stderr:
-        errors.append(f"mandoc -T lint: status {r.returncode}\n{r.stdout}{r.stderr}")
+    errors = page_problems(os.path.join(build_dir, "exam.ko.1"))
     with scratch() as prefix:
-        r = subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix],
-                           capture_output=True, text=True)
-        assert r.returncode == 0, f"cmake --install: {r.stderr.strip()}"
+        install(build_dir, prefix)
         shown = {}
         for lang in ("ko_KR.UTF-8", "C"):
             env = dict(korean_env("C.UTF-8", locales), LANG=lang, MANWIDTH="80", PAGER="cat",
@@ -113,9 +121,7 @@ def test_korean_manual_page(build_dir, locales):
         errors.append("the Korean NAME line is not shown")
     text = " ".join(korean.split())
     errors += [f"the Korean page does not quote {q!r}" for q in QUOTED if q not in text]
-    wide = [l for l in korean.splitlines() if sum(2 if ord(c) >= 0x1100 else 1 for c in l) > 80]
-    if wide:
-        errors.append(f"lines wider than 80 columns: {wide[:2]}")
+    errors += too_wide(korean)
     assert not errors, "\n".join(errors)
 
 
@@ -274,24 +280,11 @@ def test_windows_zip(program, version, pytestconfig):
         names = sorted(z.namelist())
         assert names == [f"{name}/LICENSE.txt", f"{name}/README.ko.txt", f"{name}/README.txt",
                          f"{name}/exam.exe"]
-        korean = z.read(f"{name}/README.ko.txt")
-        if not korean.startswith(b"\xef\xbb\xbf") or "응시자" not in korean[3:].decode(
-                "utf-8", "replace") or korean.count(b"\n") != korean.count(b"\r\n"):
-            errors.append("README.ko.txt is not the Korean guide, in UTF-8 with its mark and "
-                          "CR LF")
-        else:
-            korean[3:].decode("utf-8")  # strictly
+        errors += guide_problems("README.ko.txt", z.read(f"{name}/README.ko.txt"), "응시자")
         text = z.read(f"{name}/README.txt")
-        if text.count(b"\n") == 0 or text.count(b"\n") != text.count(b"\r\n"):
-            errors.append("README.txt does not end its lines with CR LF")
-        # UTF-8 with its mark, which Notepad takes for UTF-8 whatever the
-        # code page, quoting the program's own Korean.
-        if not text.startswith(b"\xef\xbb\xbf"):
-            errors.append("README.txt does not start with UTF-8's mark")
-        guide = " ".join(text[3:].decode("utf-8", "replace").split())
-        for said in (f'"{CLOSE_PROMPT}"', f"a pause of {DECLINE_PAUSE:g} seconds"):
-            if said not in guide:
-                errors.append(f"README.txt does not say {said!r}")
+        # It quotes the program's own Korean.
+        errors += guide_problems("README.txt", text, f'"{CLOSE_PROMPT}"',
+                                 f"a pause of {DECLINE_PAUSE:g} seconds")
         if f"exam {version}".encode() not in text:
             errors.append(f"README.txt does not name version {version}")
         with open(licence, "rb") as f:

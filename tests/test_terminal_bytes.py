@@ -7,6 +7,7 @@ break and the banner fits on a narrow terminal."""
 import os
 import select
 import signal
+import subprocess
 import termios
 import time
 import unicodedata
@@ -14,8 +15,9 @@ from typing import NamedTuple, Optional, Union
 
 import pytest
 
-from harness import (ANSWER_PROMPT, CLOSING_WORD, OUT_OF_RANGE, START_PROMPT, answer_file, assert_completed,
-                     filled, held, intro, piped_output, question, scratch)
+from harness import (ANSWER_PROMPT, CLOSING_WORD, OUT_OF_RANGE, START_PROMPT, answer_file,
+                     assert_completed, filled, held, intro, piped_output, question, scratch,
+                     wait_until)
 from pty_terminal import (compile_entry, korean_env, quiet_pty, read_rest, read_until,
                           run_as_terminal, run_on_pty, start_on_terminal, terminfo_bytes,
                           terminfo_clear, width_question)
@@ -235,10 +237,8 @@ def test_box_width(exe, scratch_dir, locales, xterm_clear, case):
         if case.answer == "late":
             os.write(master, b"\033[12;1R\033[12;2R")
             if not case.ahead:
-                late = time.monotonic()
-                while termios.tcgetattr(master) != attrs and time.monotonic() - late < PROMPT_BOUND:
-                    time.sleep(0.01)
-                assert termios.tcgetattr(master) == attrs, "modes not restored once the answers came"
+                assert wait_until(lambda: termios.tcgetattr(master) == attrs, PROMPT_BOUND, 0.01), \
+                    "modes not restored once the answers came"
         # The reply is taken when its line ends, not before: nothing
         # follows the prompt until then.
         if case.ahead and not case.ahead.endswith((b"\n", b"\x04")):
@@ -471,13 +471,7 @@ def test_ctrl_z_byte_as_the_input_is(exe, scratch_dir, locales, spawn, input_fro
             except BrokenPipeError:  # ended, as it must, without waiting for it
                 pass
             return out + read_rest(master, p)
-        p, master, slave, attrs = start_on_terminal([exe], scratch_dir, env, stdin=b"")
-        try:
-            out = play(master, attrs, p)
-            status = p.wait(timeout=30)
-        finally:
-            os.close(slave)
-            os.close(master)
+        out, status = run_as_terminal([exe], scratch_dir, env, play, stdin=subprocess.PIPE)
         assert_wrote(out, expected(terminfo_clear(XTERM), True, questions=2, refused=True))
         assert_ended(status, scratch_dir, 1, b"1 \r\n")
         return
