@@ -38,6 +38,10 @@ def readme_for_users(text):
             f"README: {links}.\n")
 
 
+def undated(template):
+    return re.sub(r"POT-Creation-Date: [^\\]*", "", template)
+
+
 def main():
     os.chdir(ROOT)
     os.makedirs(WORK, exist_ok=True)
@@ -45,8 +49,15 @@ def main():
         users = readme_for_users(f.read())
     with open(os.path.join(WORK, "README.user.md"), "w", encoding="utf-8") as f:
         f.write(users)
+    with open("po/exam.pot", encoding="utf-8") as f:
+        template = f.read()
     subprocess.run(["po4a", "--variable", f"work={WORK}", "--keep", "0", "po/po4a.cfg"],
                    check=True, stdout=subprocess.DEVNULL)
+    # A template that changed in its date alone is kept as it was.
+    with open("po/exam.pot", encoding="utf-8") as f:
+        if undated(f.read()) == undated(template):
+            with open("po/exam.pot", "w", encoding="utf-8") as kept:
+                kept.write(template)
     stats = subprocess.run(["msgfmt", "--statistics", "-o", os.devnull, "po/ko.po"],
                            capture_output=True, text=True, check=True).stderr
     shutil.copy(os.path.join(WORK, "README.ko.md"), "README.ko.md")
