@@ -180,6 +180,48 @@ int await_reports(int in)
 	return 2 - owed;
 }
 
+// Whether c ends a line as the terminal assembles them, where it
+// echoes: a newline, an end of line or of input.
+bool ends_line(unsigned char c)
+{
+	if (c == '\n')
+		return true;
+	static const int ends[] = {VEOL, VEOL2, VEOF};
+	for (int i : ends)
+		if (saved.c_cc[i] != _POSIX_VDISABLE && c == saved.c_cc[i])
+			return true;
+	return false;
+}
+
+// Queues what a read of the terminal gave while it did not assemble
+// lines: the line begun, to be joined to its rest, and any keys that came
+// meanwhile, whose whole lines are handed over each as its own read, as
+// the terminal would have. An end of input is not a character.
+void queue_unassembled(unsigned char *line, std::size_t n)
+{
+	while (n > 0 && !queue_full()) {
+		std::size_t len = 0;
+		while (len < n && !ends_line(line[len]))
+			len++;
+		if (len == n) {
+			if (queue_read(line, (long)n, true))
+				reads[reads_len - 1].cut = true;
+			return;
+		}
+		std::size_t rest = n - len - 1;
+		if (line[len] == saved.c_cc[VEOF])
+			std::memmove(line + len, line + len + 1, rest);
+		else
+			len++;
+		if (queue_read(line, (long)len, true))
+			reads[reads_len - 1].cut = false;
+		// The rest follows what was queued, reports taken out.
+		std::memmove(ahead + ahead_len, line + len, rest);
+		line = ahead + ahead_len;
+		n = rest;
+	}
+}
+
 // The quiet modes end: no report is owed, or their span is over. What the
 // examinee typed meanwhile and the terminal holds was never shown: it is
 // taken now, shown, and handed over as typed, the whole lines each as its
@@ -202,8 +244,8 @@ void end_quiet(int in)
 	if (!queue_full() && tcsetattr(in, TCSANOW, &raw) == 0) {
 		unsigned char *line = ahead + ahead_len;
 		long n = fd_read(in, line, sizeof ahead - ahead_len);
-		if (n > 0 && queue_read(line, n, true))
-			reads[reads_len - 1].cut = true;
+		if (n > 0)
+			queue_unassembled(line, (std::size_t)n);
 	}
 	probe_restore();
 }

@@ -319,6 +319,10 @@ def test_a_late_answer_is_never_echoed(exe, scratch_dir, locales, xterm_clear, d
             elif keys is None:
                 time.sleep(max(0.0, asked + delay - time.monotonic()))
                 os.write(master, b"\033[12;1R\033[12;2R")
+                # A person's next key comes after the answer is in; keys
+                # in the same instant are the unit tests' to choose.
+                assert wait_until(lambda: termios.tcgetattr(master) == attrs, PROMPT_BOUND, 0.01), \
+                    "modes not restored once the answer came"
             else:
                 os.write(master, keys)
         return out + read_rest(master, p)
