@@ -97,11 +97,11 @@ struct keys_case {
 };
 
 const keys_case cases[] = {
-	{"a_whole_line", "", "y\n", "", {"y\n"}, "y\r\n"},
-	{"a_line_and_one_begun", "", "1\n2", "\n", {"1\n", "2\n"}, "1\r\n2\r\n"},
-	{"the_end_of_a_line_begun_before", "5", "\n", "", {"5\n"}, "5\r\n"},
-	{"an_end_of_input", "", "\x04", "", {""}, ""},
-	{"characters_then_an_end_of_input", "", "3\x04", "4\n", {"3", "4\n"}, "34\r\n"},
+    {"a_whole_line", "", "y\n", "", {"y\n"}, "y\r\n"},
+    {"a_line_and_one_begun", "", "1\n2", "\n", {"1\n", "2\n"}, "1\r\n2\r\n"},
+    {"the_end_of_a_line_begun_before", "5", "\n", "", {"5\n"}, "5\r\n"},
+    {"an_end_of_input", "", "\x04", "", {""}, ""},
+    {"characters_then_an_end_of_input", "", "3\x04", "4\n", {"3", "4\n"}, "34\r\n"},
 };
 
 void PrintTo(const keys_case &c, std::ostream *os)
@@ -121,7 +121,8 @@ TEST_P(probe_keys, handed_over_as_the_terminal_would)
 	ASSERT_EQ(tcsetattr(slave, TCSANOW, &t), 0);
 
 	const probe_seqs seqs = {{"\033[6n", 4}, {"\0337", 2}, {"\0338\033[K", 5}};
-	ASSERT_EQ(probe_char_width(slave, slave, "\xe2\x94\x80", 3, seqs), 0) << "no answer in time";
+	ASSERT_EQ(probe_char_width(slave, slave, "\xe2\x94\x80", 3, seqs), 0)
+	    << "no answer in time";
 	screen();
 	type(c.before);
 	inject = c.meanwhile;
