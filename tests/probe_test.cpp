@@ -1,8 +1,9 @@
-// The width question's reader at the moment its quiet modes end, when the
-// terminal's lines are no longer assembled for the line begun to be taken:
-// keys that come in that instant, chosen here, are handed over as the
-// terminal would have handed them over. The instant is caught by standing
-// in for tcsetattr, so that what comes in it is not left to chance.
+// The width question's reader as its quiet modes end, on a late answer:
+// keys that come with the answer, or in the instant the terminal's lines
+// are no longer assembled so that the line begun can be taken, are handed
+// over as the terminal would have handed them over. The instant is caught
+// by standing in for tcsetattr, so that what comes in it is not left to
+// chance.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -24,6 +25,7 @@ namespace {
 
 int master = -1, slave = -1;
 std::string inject; // typed the moment lines stop being assembled
+bool unassembled; // lines have stopped being assembled
 
 // Output the test has read from the terminal's side so far.
 std::string screen()
@@ -75,12 +77,15 @@ extern "C" int tcsetattr(int fd, int action, const termios *t)
 	using real_t = int (*)(int, int, const termios *);
 	static real_t real = (real_t)dlsym(RTLD_NEXT, "tcsetattr");
 	int r = real(fd, action, t);
-	if (r == 0 && fd == slave && (t->c_lflag & ICANON) == 0 && !inject.empty()) {
-		type(inject);
-		inject.clear();
-		// In the terminal's input before the reader reads it.
-		pollfd p = {slave, POLLIN, 0};
-		poll(&p, 1, 2000);
+	if (r == 0 && fd == slave && (t->c_lflag & ICANON) == 0) {
+		unassembled = true;
+		if (!inject.empty()) {
+			type(inject);
+			inject.clear();
+			// In the terminal's input before the reader reads it.
+			pollfd p = {slave, POLLIN, 0};
+			poll(&p, 1, 2000);
+		}
 	}
 	return r;
 }
@@ -90,6 +95,7 @@ namespace {
 struct keys_case {
 	const char *name;
 	std::string before; // typed while the answer is owed, no line ended
+	std::string with; // typed after the answer, as it comes
 	std::string meanwhile; // typed the moment the quiet modes end
 	std::string after; // typed once the first read is handed over
 	std::vector<std::string> reads; // what the reader hands over, in turn
@@ -97,11 +103,13 @@ struct keys_case {
 };
 
 const keys_case cases[] = {
-    {"a_whole_line", "", "y\n", "", {"y\n"}, "y\r\n"},
-    {"a_line_and_one_begun", "", "1\n2", "\n", {"1\n", "2\n"}, "1\r\n2\r\n"},
-    {"the_end_of_a_line_begun_before", "5", "\n", "", {"5\n"}, "5\r\n"},
-    {"an_end_of_input", "", "\x04", "", {""}, ""},
-    {"characters_then_an_end_of_input", "", "3\x04", "4\n", {"3", "4\n"}, "34\r\n"},
+    {"a_line_that_comes_with_the_answer", "", "y\n", "", "", {"y\n"}, "y\r\n"},
+    {"an_end_of_input_with_the_answer", "", "1\x04", "", "2\n", {"1", "2\n"}, "12\r\n"},
+    {"a_whole_line", "", "", "y\n", "", {"y\n"}, "y\r\n"},
+    {"a_line_and_one_begun", "", "", "1\n2", "\n", {"1\n", "2\n"}, "1\r\n2\r\n"},
+    {"the_end_of_a_line_begun_before", "5", "", "\n", "", {"5\n"}, "5\r\n"},
+    {"an_end_of_input", "", "", "\x04", "", {""}, ""},
+    {"characters_then_an_end_of_input", "", "", "3\x04", "4\n", {"3", "4\n"}, "34\r\n"},
 };
 
 void PrintTo(const keys_case &c, std::ostream *os)
@@ -126,8 +134,9 @@ TEST_P(probe_keys, handed_over_as_the_terminal_would)
 	screen();
 	type(c.before);
 	inject = c.meanwhile;
+	unassembled = false;
 	// The late answer ends the quiet modes.
-	type("\033[12;1R\033[12;2R");
+	type("\033[12;1R\033[12;2R" + c.with);
 	std::vector<std::string> got;
 	unsigned char buf[256];
 	{
@@ -141,7 +150,7 @@ TEST_P(probe_keys, handed_over_as_the_terminal_would)
 		}
 	}
 	EXPECT_EQ(got, c.reads);
-	EXPECT_TRUE(inject.empty()) << "the quiet modes never ended";
+	EXPECT_TRUE(unassembled) << "the line begun was never taken";
 	termios now;
 	ASSERT_EQ(tcgetattr(slave, &now), 0);
 	EXPECT_EQ(now.c_lflag, t.c_lflag) << "modes not restored";
