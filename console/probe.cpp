@@ -161,6 +161,18 @@ bool queue_full()
 	return ahead_len == sizeof ahead || reads_len == sizeof reads / sizeof reads[0];
 }
 
+// Reads the terminal once, after poll gave events, and queues the read as
+// queue_read does; false where the terminal hung up.
+bool read_and_queue(int in, int events, bool show)
+{
+	unsigned char *line = ahead + ahead_len;
+	long n = fd_read(in, line, sizeof ahead - ahead_len);
+	if (hung_up(n, events))
+		return false;
+	queue_read(line, n, show);
+	return true;
+}
+
 // Reads the terminal's lines until both reports have come, each ending a
 // line; what comes around them is the examinee's. How many came in time;
 // those that did not stay owed, unless the terminal hung up.
@@ -168,15 +180,11 @@ int await_reports(int in)
 {
 	owed = 2;
 	int events;
-	while (owed > 0 && !queue_full() && (events = wait_input(in, PROBE_WAIT_MS)) != 0) {
-		unsigned char *line = ahead + ahead_len;
-		long n = fd_read(in, line, sizeof ahead - ahead_len);
-		if (hung_up(n, events)) {
+	while (owed > 0 && !queue_full() && (events = wait_input(in, PROBE_WAIT_MS)) != 0)
+		if (!read_and_queue(in, events, false)) {
 			owed = 0;
 			return 0;
 		}
-		queue_read(line, n, false);
-	}
 	return 2 - owed;
 }
 
@@ -230,13 +238,9 @@ void queue_unassembled(unsigned char *line, std::size_t n)
 void end_quiet(int in)
 {
 	int events;
-	while (!queue_full() && ((events = wait_input(in, 0)) & POLLIN) != 0) {
-		unsigned char *line = ahead + ahead_len;
-		long n = fd_read(in, line, sizeof ahead - ahead_len);
-		if (hung_up(n, events))
+	while (!queue_full() && ((events = wait_input(in, 0)) & POLLIN) != 0)
+		if (!read_and_queue(in, events, true))
 			break;
-		queue_read(line, n, true);
-	}
 	termios raw = quiet;
 	raw.c_lflag &= ~(tcflag_t)ICANON;
 	raw.c_cc[VMIN] = 0;
@@ -263,15 +267,11 @@ void read_quietly(int in)
 		end_quiet(in);
 		return;
 	}
-	unsigned char *line = ahead + ahead_len;
-	long n = fd_read(in, line, sizeof ahead - ahead_len);
-	if (hung_up(n, events)) {
-		// Nothing more comes; the terminal's reader says so again.
+	// After a hang-up nothing more comes; the terminal's reader says so
+	// again.
+	if (!read_and_queue(in, events, true))
 		probe_restore();
-		return;
-	}
-	queue_read(line, n, true);
-	if (owed == 0)
+	else if (owed == 0)
 		end_quiet(in);
 }
 
