@@ -38,6 +38,16 @@ PROMPT_BOUND = 0.45
 # How long, from the question, an answer still owed is awaited without
 # echo (console/probe.h).
 LATE_WAIT = 2.5
+# The answer a slow link brings after the wait: where the cursor was,
+# then where the box character left it.
+LATE_ANSWER = b"\033[12;1R\033[12;2R"
+
+
+def answer_late(master, attrs):
+    """Writes the late answer; whether the terminal's modes are back soon
+    after, as they must be once nothing is owed."""
+    os.write(master, LATE_ANSWER)
+    return wait_until(lambda: termios.tcgetattr(master) == attrs, PROMPT_BOUND, 0.01)
 
 XTERM = "xterm-256color"
 
@@ -235,10 +245,7 @@ def test_box_width(exe, scratch_dir, locales, xterm_clear, case):
         else:
             assert shown - answered <= PROMPT_BOUND, "start prompt long after the answer"
         if case.answer == "late":
-            os.write(master, b"\033[12;1R\033[12;2R")
-            if not case.ahead:
-                assert wait_until(lambda: termios.tcgetattr(master) == attrs, PROMPT_BOUND, 0.01), \
-                    "modes not restored once the answers came"
+            assert answer_late(master, attrs), "modes not restored once the answers came"
         # The reply is taken when its line ends, not before: nothing
         # follows the prompt until then.
         if case.ahead and not case.ahead.endswith((b"\n", b"\x04")):
@@ -318,11 +325,9 @@ def test_a_late_answer_is_never_echoed(exe, scratch_dir, locales, xterm_clear, d
                 time.sleep(max(0.0, asked + LATE_WAIT + 0.3 - time.monotonic()))
             elif keys is None:
                 time.sleep(max(0.0, asked + delay - time.monotonic()))
-                os.write(master, b"\033[12;1R\033[12;2R")
                 # A person's next key comes after the answer is in; keys
                 # in the same instant are the unit tests' to choose.
-                assert wait_until(lambda: termios.tcgetattr(master) == attrs, PROMPT_BOUND, 0.01), \
-                    "modes not restored once the answer came"
+                assert answer_late(master, attrs), "modes not restored once the answer came"
             else:
                 os.write(master, keys)
         return out + read_rest(master, p)
