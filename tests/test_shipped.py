@@ -54,6 +54,12 @@ def page_problems(page):
     return []
 
 
+def sections(shown):
+    """The section headings of a page as man shows it: the lines that
+    start at the margin, but for its header and footer."""
+    return [l for l in shown.splitlines() if l and not l[0].isspace()][1:-1]
+
+
 def too_wide(shown):
     """The lines of a page as man shows it that are wider than 80 columns."""
     wide = [l for l in shown.splitlines() if columns(l) > 80]
@@ -78,7 +84,7 @@ def test_manual_page(build_dir, version):
                                 LC_ALL="C.UTF-8"))
     if r.returncode != 0:
         errors.append(f"man -l: status {r.returncode}: {r.stderr.strip()}")
-    headings = [l for l in r.stdout.splitlines() if re.fullmatch(r"[A-Z][A-Z ]*", l)]
+    headings = sections(r.stdout)
     if headings[:len(SECTIONS)] != SECTIONS:
         errors.append(f"sections {headings}, expected {SECTIONS} first")
     if f"exam {version}" not in r.stdout:
@@ -110,8 +116,7 @@ def test_korean_manual_page(build_dir, locales):
             if r.returncode != 0:
                 errors.append(f"man under {lang}: status {r.returncode}: {r.stderr.strip()}")
             shown[lang] = r.stdout
-    headings = {lang: [l for l in out.splitlines() if l and not l[0].isspace()][1:-1]
-                for lang, out in shown.items()}
+    headings = {lang: sections(out) for lang, out in shown.items()}
     if headings["ko_KR.UTF-8"] != KOREAN_SECTIONS + ["참고"]:
         errors.append(f"under ko_KR.UTF-8 the sections are {headings['ko_KR.UTF-8']}")
     if headings["C"][:len(SECTIONS)] != SECTIONS:
