@@ -45,18 +45,16 @@ void sys_start(stream *in, stream *out, stream *err, save_hook save)
 		// terminal can say how wide it draws a box character, it is
 		// asked first, and standard input then goes through the
 		// question's reader, which hands over what was typed meanwhile.
-		bool korean;
-		if (charset_open(&korean)) {
-			char glyph[16];
-			std::size_t len = charset_box_glyph(glyph, sizeof glyph);
-			int box_width = 0;
-			probe_seqs seqs;
-			if (width_question_possible(len, &seqs)) {
-				box_width = width_question_ask(glyph, len, seqs);
-				in->read = read_after_question;
-			}
-			out->write = charset_writer(korean, box_width);
+		bool korean = false;
+		bool converted = charset_open(&korean);
+		int box_width = 0;
+		width_question q;
+		if (width_question_possible(converted, &q)) {
+			box_width = width_question_ask(q);
+			in->read = read_after_question;
 		}
+		if (converted)
+			out->write = charset_writer(korean, box_width);
 	}
 
 	err->handle = 2;

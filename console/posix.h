@@ -23,14 +23,21 @@ std::size_t charset_box_glyph(char *glyph, std::size_t room);
 // not said).
 write_hook charset_writer(bool korean, int box_width);
 
-// The width question (posix_width.cpp). Whether the terminal on standard
-// input and output is asked how wide it draws the box character, which is
-// glyph_len bytes in its set (0: the set has none), and the question's
-// sequences. Every condition for asking is in it; posix.cpp calls it once
-// charset_open has found the terminal's set.
-bool width_question_possible(std::size_t glyph_len, probe_seqs *seqs);
-// How wide it draws glyph: 1 or 2 columns, 0 when it does not say.
-int width_question_ask(const char *glyph, std::size_t len, const probe_seqs &seqs);
+// The width question (posix_width.cpp): what it writes, the box character
+// ─ in the terminal's set, and the terminfo sequences around it.
+struct width_question {
+	char glyph[16];
+	std::size_t glyph_len;
+	probe_seqs seqs;
+};
+// Whether the terminal on standard input and output is asked how wide it
+// draws the box character, and then what it is asked; converted: the
+// texts are converted to the terminal's set (charset_open). Every condition
+// for asking is in it.
+bool width_question_possible(bool converted, width_question *q);
+// How wide the terminal draws the glyph: 1 or 2 columns, 0 when it does
+// not say.
+int width_question_ask(const width_question &q);
 // Standard input's reader once the question was asked: it hands over what
 // was typed meanwhile, then the terminal's input.
 long read_after_question(stream *s, unsigned char *buf, std::size_t len);

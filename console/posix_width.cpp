@@ -9,7 +9,7 @@
 #include "probe.h"
 #include "terminfo.h"
 
-bool width_question_possible(std::size_t glyph_len, probe_seqs *seqs)
+bool width_question_possible(bool converted, width_question *q)
 {
 	struct stat in, out;
 	termios modes;
@@ -25,18 +25,20 @@ bool width_question_possible(std::size_t glyph_len, probe_seqs *seqs)
 	    // usual; a terminal set otherwise (stty -icanon, a caller's raw
 	    // mode) is left in the modes it was given.
 	    tcgetattr(0, &modes) == 0 && (modes.c_lflag & ICANON) != 0 &&
+	    // Texts not converted are not filled, whatever the answer.
+	    converted &&
 	    // A set that holds the box character in one byte draws it in one
 	    // column, and one without it has nothing to measure.
-	    glyph_len > 1 &&
+	    (q->glyph_len = charset_box_glyph(q->glyph, sizeof q->glyph)) > 1 &&
 	    // The entry says how to ask (u7) and how to put the line back
 	    // (sc, rc, el), and any u6 is the one answer read, CSI row ; column
 	    // R. TERM=dumb, unset or unknown has none of them.
-	    terminfo_position_request(1, &seqs->ask, &seqs->save, &seqs->erase);
+	    terminfo_position_request(1, &q->seqs.ask, &q->seqs.save, &q->seqs.erase);
 }
 
-int width_question_ask(const char *glyph, std::size_t len, const probe_seqs &seqs)
+int width_question_ask(const width_question &q)
 {
-	return probe_char_width(0, 1, glyph, len, seqs);
+	return probe_char_width(0, 1, q.glyph, q.glyph_len, q.seqs);
 }
 
 long read_after_question(stream *s, unsigned char *buf, std::size_t len)

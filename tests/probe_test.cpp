@@ -1,12 +1,10 @@
-// The width question's reader as its quiet modes end, on a late answer:
-// keys that come with the answer, or in the instant the terminal's lines
-// are no longer assembled so that the line begun can be taken, are handed
-// over as the terminal would have handed them over. The instant is caught
-// by standing in for tcsetattr, so that what comes in it is not left to
-// chance.
+// The width question's wait on a pseudo-terminal: what the examinee types
+// while it is asked is handed over read by read as the terminal would have
+// handed it over, the answers taken out, in time or late; the terminal's
+// modes are its own again when the wait is over, and nothing typed is
+// shown by the program.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
@@ -24,8 +22,6 @@
 namespace {
 
 int master = -1, slave = -1;
-std::string inject; // typed the moment lines stop being assembled
-bool unassembled; // lines have stopped being assembled
 
 // Output the test has read from the terminal's side so far.
 std::string screen()
@@ -45,6 +41,12 @@ std::string screen()
 void type(const std::string &keys)
 {
 	ASSERT_EQ(write(master, keys.data(), keys.size()), (long)keys.size());
+}
+
+bool echoing()
+{
+	termios t;
+	return tcgetattr(slave, &t) == 0 && (t.c_lflag & ECHO) != 0;
 }
 
 // A reader that waits for keys it was already given gets a line of its
@@ -70,46 +72,32 @@ struct watchdog {
 	}
 };
 
-} // namespace
-
-extern "C" int tcsetattr(int fd, int action, const termios *t)
-{
-	using real_t = int (*)(int, int, const termios *);
-	static real_t real = (real_t)dlsym(RTLD_NEXT, "tcsetattr");
-	int r = real(fd, action, t);
-	if (r == 0 && fd == slave && (t->c_lflag & ICANON) == 0) {
-		unassembled = true;
-		if (!inject.empty()) {
-			type(inject);
-			inject.clear();
-			// In the terminal's input before the reader reads it.
-			pollfd p = {slave, POLLIN, 0};
-			poll(&p, 1, 2000);
-		}
-	}
-	return r;
-}
-
-namespace {
+const std::string ANSWER_1 = "\033[12;5R\033[12;6R";
+const std::string ANSWER_2 = "\033[12;5R\033[12;7R";
 
 struct keys_case {
 	const char *name;
-	std::string before; // typed while the answer is owed, no line ended
-	std::string with; // typed after the answer, as it comes
-	std::string meanwhile; // typed the moment the quiet modes end
-	std::string after; // typed once the first read is handed over
+	std::string before; // typed before the question, echoed as typed
+	std::string during; // typed while the answer is awaited, answers and all
+	int width; // what the question finds
+	std::string after; // typed once the wait is over
 	std::vector<std::string> reads; // what the reader hands over, in turn
-	std::string echo; // what the screen shows of the keys
 };
 
 const keys_case cases[] = {
-    {"a_line_that_comes_with_the_answer", "", "y\n", "", "", {"y\n"}, "y\r\n"},
-    {"an_end_of_input_with_the_answer", "", "1\x04", "", "2\n", {"1", "2\n"}, "12\r\n"},
-    {"a_whole_line", "", "", "y\n", "", {"y\n"}, "y\r\n"},
-    {"a_line_and_one_begun", "", "", "1\n2", "\n", {"1\n", "2\n"}, "1\r\n2\r\n"},
-    {"the_end_of_a_line_begun_before", "5", "", "\n", "", {"5\n"}, "5\r\n"},
-    {"an_end_of_input", "", "", "\x04", "", {""}, ""},
-    {"characters_then_an_end_of_input", "", "", "3\x04", "4\n", {"3", "4\n"}, "34\r\n"},
+    {"a_line_typed_before", "y\n", ANSWER_1, 1, "", {"y\n"}},
+    {"a_line_begun_before_ended_after", "y", ANSWER_2, 2, "\n", {"y\n"}},
+    {"a_line_and_an_end_of_input_meanwhile", "", "y\n3\x04" + ANSWER_1, 1, "4\n",
+        {"y\n", "3", "4\n"}},
+    {"an_end_of_input_alone", "", "\x04" + ANSWER_1, 1, "2\n", {"", "2\n"}},
+    {"an_erase_meanwhile_edits_the_line", "", "n\x7fy" + ANSWER_1, 1, "\n", {"y\n"}},
+    {"a_capital_r_goes_on_with_its_line", "", "yR" + ANSWER_1, 1, "n\n", {"yRn\n"}},
+    {"keys_between_the_reports", "", "\033[12;5R1\n\033[12;6R", 1, "", {"1\n"}},
+    // After the wait the answer is still taken out of the input.
+    {"the_answer_after_the_wait", "", "", 0, ANSWER_1 + "1\n", {"1\n"}},
+    {"one_report_in_time", "", "\033[12;5R", 0, "\033[12;6R3\n", {"3\n"}},
+    // A report without its column is no answer, but input.
+    {"no_column", "", "\033[12;R", 0, "\n", {"\033[12;R\n"}},
 };
 
 void PrintTo(const keys_case &c, std::ostream *os)
@@ -126,35 +114,40 @@ TEST_P(probe_keys, handed_over_as_the_terminal_would)
 	termios t;
 	ASSERT_EQ(tcgetattr(slave, &t), 0);
 	t.c_lflag |= ICANON | ECHO | ECHOCTL;
+	t.c_oflag &= ~(tcflag_t)OPOST;
 	ASSERT_EQ(tcsetattr(slave, TCSANOW, &t), 0);
-
-	const probe_seqs seqs = {{"\033[6n", 4}, {"\0337", 2}, {"\0338\033[K", 5}};
-	ASSERT_EQ(probe_char_width(slave, slave, "\xe2\x94\x80", 3, seqs), 0)
-	    << "no answer in time";
-	screen();
 	type(c.before);
-	inject = c.meanwhile;
-	unassembled = false;
-	// The late answer ends the quiet modes.
-	type("\033[12;1R\033[12;2R" + c.with);
+	std::string echoed = screen();
+
+	// The terminal answers once the question's modes are set.
+	std::thread terminal([&c] {
+		for (int i = 0; i < 200 && echoing(); i++)
+			std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		type(c.during);
+	});
+	const probe_seqs seqs = {{"\033[6n", 4}, {"\0337", 2}, {"\0338\033[K", 5}};
+	int width = probe_char_width(slave, slave, "\xe2\x94\x80", 3, seqs);
+	terminal.join();
+	EXPECT_EQ(width, c.width);
+	termios now;
+	ASSERT_EQ(tcgetattr(slave, &now), 0);
+	EXPECT_EQ(now.c_lflag, t.c_lflag) << "modes not restored";
+	EXPECT_EQ(now.c_cc[VEOL], t.c_cc[VEOL]) << "modes not restored";
+	EXPECT_EQ(echoed, c.before) << "keys typed before not echoed by the terminal";
+	EXPECT_EQ(screen(), "\0337\033[6n\xe2\x94\x80\033[6n\0338\033[K") << "the wait showed keys";
+
+	type(c.after);
 	std::vector<std::string> got;
 	unsigned char buf[256];
 	{
 		watchdog w;
 		for (std::size_t i = 0; i < c.reads.size(); i++) {
-			if (i == 1)
-				type(c.after);
 			long n = probe_read(slave, buf, sizeof buf);
 			ASSERT_GE(n, 0);
 			got.emplace_back((const char *)buf, (std::size_t)n);
 		}
 	}
 	EXPECT_EQ(got, c.reads);
-	EXPECT_TRUE(unassembled) << "the line begun was never taken";
-	termios now;
-	ASSERT_EQ(tcgetattr(slave, &now), 0);
-	EXPECT_EQ(now.c_lflag, t.c_lflag) << "modes not restored";
-	EXPECT_EQ(screen(), c.echo);
 	close(master);
 	close(slave);
 }

@@ -16,8 +16,8 @@ from typing import NamedTuple, Optional, Union
 import pytest
 
 from harness import (ANSWER_PROMPT, CLOSING_WORD, OUT_OF_RANGE, START_PROMPT, answer_file,
-                     assert_completed, filled, held, intro, piped_output, question, scratch,
-                     wait_until)
+                     assert_completed, assert_paused, filled, held, intro, piped_output,
+                     question, scratch, wait_until)
 from pty_terminal import (compile_entry, korean_env, quiet_pty, read_rest, read_until,
                           run_as_terminal, run_on_pty, start_on_terminal, terminfo_bytes,
                           terminfo_clear, width_question)
@@ -30,24 +30,18 @@ ANSI_CLEAR = b"\033[H\033[2J\033[3J"
 SLOW_CLEAR = "slowclear|a terminal that clears slowly,\n\tclear=\\E[H\\E[2J$<2000>, lines#24, cols#80,\n"
 CLEAR_ROOM = 1024
 
-# How long the program waits for the terminal's answer, and the bound on
-# the start prompt where it must not wait: short of that wait, with room
-# for a machine that is busy with other work.
-PROBE_WAIT = 0.5
+# How long the program waits for the terminal's answer (console/probe.h),
+# and the bound on the start prompt where it must not wait: short of that
+# wait, with room for a machine that is busy with other work. A terminal
+# that never answers shows the prompt within NEVER_BOUND of the start.
+PROBE_WAIT = 1.7
 PROMPT_BOUND = 0.45
-# How long, from the question, an answer still owed is awaited without
-# echo (console/probe.h).
-LATE_WAIT = 2.5
+NEVER_BOUND = 2.0
+# Ctrl+S and Ctrl+Q: output stopped and started again.
+XOFF, XON = b"\x13", b"\x11"
 # The answer a slow link brings after the wait: where the cursor was,
 # then where the box character left it.
 LATE_ANSWER = b"\033[12;1R\033[12;2R"
-
-
-def answer_late(master, attrs):
-    """Writes the late answer; whether the terminal's modes are back soon
-    after, as they must be once nothing is owed."""
-    os.write(master, LATE_ANSWER)
-    return wait_until(lambda: termios.tcgetattr(master) == attrs, PROMPT_BOUND, 0.01)
 
 XTERM = "xterm-256color"
 
@@ -156,8 +150,12 @@ def test_a_set_without_hangul(exe, scratch_dir, locales, xterm_clear, locale):
             except UnicodeEncodeError:
                 out += b"?" * (2 if unicodedata.east_asian_width(c) in "WF" else 1)
         return out
+    def play(master, attrs, p):
+        os.write(master, b"y\n1\n2\n3\n")
+        return read_rest(master, p)
+    # Its controlling terminal, so that only the set keeps the question away.
     env = dict(korean_env(locale, locales), TERM=XTERM)
-    out, status = run_on_pty([exe], scratch_dir, env, b"y\n1\n2\n3\n")
+    out, status = run_as_terminal([exe], scratch_dir, env, play)
     want = (received(intro()) + xterm_clear
             + b"".join(xterm_clear + received(question(n)) for n in range(3)))
     assert_wrote(out, want)
@@ -222,30 +220,32 @@ def test_box_width(exe, scratch_dir, locales, xterm_clear, case):
     def play(master, attrs, p):
         got = read_until(master, probe)
         assert got == probe, "asked"
-        os.write(master, case.ahead)
+        # Output stopped, as by Ctrl+S: the program's next write waits, so
+        # that its modes are seen as they are when it writes the banner.
+        os.write(master, XOFF + case.ahead)
         answered = time.monotonic()
         if isinstance(case.answer, int):
             # Where it was, then where the box character left it.
             os.write(master, b"\033[12;5R\033[12;%dR" % (5 + case.answer))
         elif isinstance(case.answer, bytes):
             os.write(master, case.answer)
+        # From the banner on the terminal is its own, whatever came.
+        assert wait_until(lambda: termios.tcgetattr(master) == attrs, NEVER_BOUND, 0.01), \
+            "terminal modes not restored before the banner"
+        given_back = time.monotonic()
+        os.write(master, XON)
         head = read_until(master, START_PROMPT.encode())
-        shown = time.monotonic()
         assert head is not None, "no start prompt"
-        if isinstance(case.answer, int):
-            assert termios.tcgetattr(master) == attrs, "terminal modes not restored at the prompt"
-        else:
-            # An answer still owed must not be echoed when it comes.
-            assert termios.tcgetattr(master) != attrs, "terminal modes restored with answers owed"
         # The wait is measured from before the start, so that no slowness
         # of this side shortens it; the answer's effect from when it was
         # written, well within the wait on a busy machine.
         if not isinstance(case.answer, int):
-            assert shown - p.started >= PROBE_WAIT, "gave up waiting before its time"
+            assert given_back - p.started >= PROBE_WAIT, "gave up waiting before its time"
+            assert time.monotonic() - p.started <= NEVER_BOUND, "start prompt late"
         else:
-            assert shown - answered <= PROMPT_BOUND, "start prompt long after the answer"
+            assert given_back - answered <= PROMPT_BOUND, "start prompt long after the answer"
         if case.answer == "late":
-            assert answer_late(master, attrs), "modes not restored once the answers came"
+            os.write(master, LATE_ANSWER)
         # The reply is taken when its line ends, not before: nothing
         # follows the prompt until then.
         if case.ahead and not case.ahead.endswith((b"\n", b"\x04")):
@@ -264,23 +264,26 @@ def test_box_width(exe, scratch_dir, locales, xterm_clear, case):
 
 
 # A terminal behind a slow link, echoing the typing as terminals do: it
-# answers the width question after the program has stopped waiting and
-# shown the prompt. The answer is never echoed; every key is, where it was
-# typed, and acts as typed. Each case: seconds from the question to the
-# answer, the keys typed before it and after it, each after the screen has
-# shown what the keys before called for.
+# answers the width question late, within the wait or after it. The answer
+# within the wait never shows: the banner waits for it. Keys typed during
+# the wait show nowhere, since the terminal did not echo them then, and act
+# as typed; from the prompt on the terminal echoes every key. An answer
+# after the wait shows as the terminal echoes it, where the cursor stands,
+# and is taken out of the input. Each case: seconds from the question to
+# the answer (None: never), the keys typed before it and after it, each
+# after the screen has shown what the keys before called for.
 LATE = {
     "decline_answered_after_0.7_s": (0.7, [], [b"n\n"]),
     "decline_answered_after_1.5_s": (1.5, [], [b"n\n"]),
     "start_answered_after_0.7_s": (0.7, [], [b"y\n", b"1\n", b"2\n", b"3\n"]),
     "start_answered_after_1.5_s": (1.5, [], [b"y\n", b"1\n", b"2\n", b"3\n"]),
-    # The keys of a line begun before the answer show as it comes.
     "reply_typed_before_the_answer_0.7_s": (0.7, [b"n"], [b"\n"]),
     "answers_typed_before_the_answer_1.5_s": (1.5, [b"y\n", b"1"], [b"\n", b"2\n", b"3\n"]),
-    # No answer: the keys of a line begun show when the wait is over.
-    "never_answered_a_line_begun_before_the_wait_ends": (None, [b"y"],
-                                                          [b"\n", b"1\n", b"2\n", b"3\n"]),
+    "never_answered_a_line_begun_in_the_wait": (None, [b"y"], [b"\n", b"1\n", b"2\n", b"3\n"]),
+    "answered_after_the_wait": (PROBE_WAIT + 0.4, [], [b"y\n", b"1\n", b"2\n", b"3\n"]),
 }
+# What the terminal echoes of an answer that comes after the wait.
+LATE_ANSWER_ECHOED = LATE_ANSWER.replace(b"\033", b"^[")
 
 
 @pytest.mark.parametrize("delay, before, after", LATE.values(), ids=LATE.keys())
@@ -291,26 +294,29 @@ def test_a_late_answer_is_never_echoed(exe, scratch_dir, locales, xterm_clear, d
     def screen(text):
         return on_screen(text, True, True)
     # What the terminal must have received before each action: the
-    # program's output and the echo of the keys. None is the answer. Keys
-    # of a line begun before it show as it comes.
-    script, shown, begun, lines = [], probe + erase + screen(intro()), b"", 0
+    # program's output and the echo of the keys; None is the answer.
     reply = (before + after)[0]
-    for keys in before + [None] + after:
-        script.append((shown, keys))
-        if keys is None:
-            shown, begun = shown + begun, None
-            continue
-        if begun is not None and not keys.endswith(b"\n"):
-            begun += keys
-            continue
-        shown += (begun or b"") + keys
-        begun = b"" if begun is not None else None
+    opening = probe + erase + screen(intro())
+    script = [(probe, keys) for keys in before]
+    lines, shown = 0, opening
+
+    def reacted(keys):
+        nonlocal lines, shown
         for _ in range(keys.count(b"\n")):
             lines += 1
             if lines == 1 and reply.startswith(b"n"):
                 shown += screen(CLOSING_WORD + "\n")
             elif lines <= 3:
                 shown += xterm_clear * (lines == 1) + xterm_clear + screen(question(lines - 1))
+    reacted(b"".join(before))
+    in_time = delay is not None and delay < PROBE_WAIT
+    script.append((probe if in_time else shown, None))
+    if delay is not None and not in_time:
+        shown += LATE_ANSWER_ECHOED
+    for keys in after:
+        script.append((shown, keys))
+        shown += keys
+        reacted(keys)
 
     def play(master, attrs, p):
         out = read_until(master, probe)
@@ -321,13 +327,12 @@ def test_a_late_answer_is_never_echoed(exe, scratch_dir, locales, xterm_clear, d
                 if select.select([master], [], [], 0.05)[0]:
                     out += os.read(master, 65536)
             assert out == want, f"before {keys!r}:\n  got  {out!r}\n  want {want!r}"
-            if keys is None and delay is None:
-                time.sleep(max(0.0, asked + LATE_WAIT + 0.3 - time.monotonic()))
-            elif keys is None:
-                time.sleep(max(0.0, asked + delay - time.monotonic()))
-                # A person's next key comes after the answer is in; keys
-                # in the same instant are the unit tests' to choose.
-                assert answer_late(master, attrs), "modes not restored once the answer came"
+            if want == opening or (keys is None and not in_time):
+                assert termios.tcgetattr(master) == attrs, "modes not restored at the prompt"
+            if keys is None:
+                if delay is not None:
+                    time.sleep(max(0.0, asked + delay - time.monotonic()))
+                    os.write(master, LATE_ANSWER)
             else:
                 os.write(master, keys)
         return out + read_rest(master, p)
@@ -341,32 +346,69 @@ def test_a_late_answer_is_never_echoed(exe, scratch_dir, locales, xterm_clear, d
         assert_completed(status, scratch_dir)
 
 
+def test_keys_after_the_reply_stay_for_the_shell(exe, scratch_dir, locales):
+    """A terminal that never answers: a decline ends after its pause, with
+    no wait for the answer, and a line typed during the pause stays in the
+    terminal's input for the shell."""
+    env = dict(korean_env("C.UTF-8", locales), TERM=XTERM)
+    p, master, slave, _ = start_on_terminal([exe], scratch_dir, env)
+    try:
+        assert read_until(master, START_PROMPT.encode()) is not None, "no start prompt"
+        os.write(master, b"n\n")
+        replied = time.monotonic()
+        os.write(master, b"ls\n")
+        status = p.wait(timeout=10)
+        took = time.monotonic() - replied
+        os.set_blocking(slave, False)
+        left = os.read(slave, 100) if select.select([slave], [], [], 0.5)[0] else b""
+    finally:
+        if p.poll() is None:
+            p.kill()
+        os.close(master)
+        os.close(slave)
+    assert status == 0
+    assert_paused(took, exe)
+    assert left == b"ls\n", "the shell's line was taken"
+
+
 # No question where the terminal cannot answer one: an entry without the
 # request (vt52), a terminal that cannot even clear (dumb), input that is
-# not the terminal, and a terminal whose lines are not assembled, as after
-# stty -icanon. Today's bytes, at once.
+# not the terminal, output to another terminal than the input, whose answer
+# would go to that terminal's own reader, and a terminal whose lines are not
+# assembled, as after stty -icanon. Today's bytes, at once, each on the
+# program's controlling terminal.
 NOT_ASKED = {
-    "vt52": ("vt52", True, ""),
-    "dumb": ("dumb", True, ""),
-    "input_from_a_pipe": (XTERM, False, ""),
-    "non_canonical_terminal": (XTERM, True, "-icanon"),
+    "vt52": ("vt52", "terminal", ""),
+    "dumb": ("dumb", "terminal", ""),
+    "input_from_a_pipe": (XTERM, "pipe", ""),
+    "output_to_another_terminal": (XTERM, "other_terminal", ""),
+    "non_canonical_terminal": (XTERM, "terminal", "-icanon"),
 }
 
 
-@pytest.mark.parametrize("term, tty_input, stty", NOT_ASKED.values(), ids=NOT_ASKED.keys())
-def test_box_width_not_asked(exe, scratch_dir, locales, term, tty_input, stty):
+@pytest.mark.parametrize("term, via, stty", NOT_ASKED.values(), ids=NOT_ASKED.keys())
+def test_box_width_not_asked(exe, scratch_dir, locales, term, via, stty):
+    other, other_slave, _ = quiet_pty()
+
     def play(master, attrs, p):
-        out = read_until(master, START_PROMPT.encode())
+        shown = other if via == "other_terminal" else master
+        out = read_until(shown, START_PROMPT.encode())
         assert out, "no start prompt"
         assert time.monotonic() - p.started <= PROMPT_BOUND, "start prompt late"
-        if tty_input:
+        if via != "pipe":
             os.write(master, b"y\n1\n2\n3\n")
-        return out + read_rest(master, p)
+        return out + read_rest(shown, p)
 
     env = dict(korean_env("C.UTF-8", locales), TERM=term)
-    stdin = None if tty_input else b"y\n1\n2\n3\n"
-    argv = ["sh", "-c", f'stty {stty} && exec "$0"', exe] if stty else [exe]
-    out, status = run_as_terminal(argv, scratch_dir, env, play, stdin=stdin)
+    stdin = b"y\n1\n2\n3\n" if via == "pipe" else None
+    script = f'stty {stty} && exec "$0"' if stty else 'exec "$0" >"$1"'
+    argv = ["sh", "-c", script, exe, os.ttyname(other_slave)]
+    try:
+        out, status = run_as_terminal(argv if stty or via == "other_terminal" else [exe],
+                                      scratch_dir, env, play, stdin=stdin)
+    finally:
+        os.close(other)
+        os.close(other_slave)
     assert_wrote(out, expected(b"" if term == "dumb" else terminfo_clear(term), True))
     assert_completed(status, scratch_dir)
 
