@@ -140,7 +140,8 @@ def tmux(request):
         if old is not None:
             with open(os.path.join(d.name, "Exam.txt"), "wb") as f:
                 f.write(old)
-        name = re.sub(r"[^A-Za-z0-9_-]", "-", request.node.name)
+        # Cut, so that the socket's path fits its 108 bytes.
+        name = re.sub(r"[^A-Za-z0-9_-]", "-", request.node.name)[-48:]
         session = Session(f"exam-test-{os.getpid()}-{len(opened)}-{name}", d.name,
                           os.path.join(side.name, "status"))
         opened[-1] += (session,)

@@ -1,9 +1,10 @@
 """A terminal on a slow link, for a program run inside it: slow_terminal.py
-DELAY PROGRAM [ARG...] runs the program on a pseudo-terminal of its own
-and passes the keys and the screen through at once, but each cursor
-position report that the outer terminal sends (CSI row ; column R) only
-DELAY seconds after it came. Ends with the program's exit status, or 128
-and the signal that ended it."""
+[--only-first] DELAY PROGRAM [ARG...] runs the program on a pseudo-terminal
+of its own and passes the keys and the screen through at once, but each
+cursor position report that the outer terminal sends (CSI row ; column R)
+only DELAY seconds after it came; with --only-first, the first report
+alone, as from a terminal that answers one request of two. Ends with the
+program's exit status, or 128 and the signal that ended it."""
 
 import fcntl
 import os
@@ -18,7 +19,10 @@ REPORT = re.compile(rb"\033\[\d+;\d+R")
 
 
 def main():
-    delay, argv = float(sys.argv[1]), sys.argv[2:]
+    args = sys.argv[1:]
+    only_first = args[0] == "--only-first"
+    delay, argv = float(args[only_first]), args[only_first + 1:]
+    reports = 0
     pid, master = os.forkpty()
     if pid == 0:
         os.execvp(argv[0], argv)
@@ -46,7 +50,9 @@ def main():
                 # A report is held back whole; the keys around it go on.
                 while (m := REPORT.search(pending)) is not None:
                     os.write(master, pending[:m.start()])
-                    held.append((time.monotonic() + delay, m.group()))
+                    reports += 1
+                    if reports == 1 or not only_first:
+                        held.append((time.monotonic() + delay, m.group()))
                     pending = pending[m.end():]
                 cut = pending.rfind(b"\033")
                 keep = pending[cut:] if cut >= 0 and len(pending) - cut < 12 else b""

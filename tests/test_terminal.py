@@ -2,9 +2,6 @@
 screen shows, when the prompt appears, what a keystroke does. A .exe runs
 under Wine's console."""
 
-import os
-import re
-import sys
 import time
 
 import pytest
@@ -178,36 +175,3 @@ def test_korean_on_code_page_949(exe, tmux):
     t.wait_for_prompt()
     assert t.row_of("│" + BANNER[1][1:-1] + "│") == 1, "banner text not shown as held"
     t.answer("y", 0)
-
-
-# How long the slow link takes to bring the terminal's answer to the width
-# question: past the program's wait, so that the banner and the prompt are
-# shown first, and within the time the answer is still awaited quietly.
-SLOW_LINK = 1.0
-
-
-@pytest.mark.native
-@pytest.mark.parametrize("typed", ["before", "after"])
-def test_a_late_answer_never_shows(exe, tmux, typed):
-    """A terminal behind a slow link answers the width question after the
-    prompt is shown. The reply, typed before the answer comes or after,
-    shows after the prompt and declines; nothing of the answer is on the
-    screen at any moment."""
-    helper = os.path.join(os.path.dirname(__file__), "slow_terminal.py")
-    t = tmux([sys.executable, helper, str(SLOW_LINK), exe])
-    started = time.monotonic()
-    t.wait_for_prompt()
-    if typed == "after":
-        time.sleep(max(0.0, started + SLOW_LINK + 0.3 - time.monotonic()))
-    t.keys("n", "Enter")
-    seen = []
-    while t.ended_with() is None and time.monotonic() - started < 30:
-        seen.append(t.screen())
-        time.sleep(0.02)
-    assert t.ended_with() == 0
-    lines = t.screen()
-    assert t.row_of(START_PROMPT + "n") == 9, f"prompt row: {lines[9]!r}"
-    assert lines[10].rstrip() == CLOSING_WORD, f"row under it: {lines[10]!r}"
-    shown = [l for s in seen + [lines] for l in s if re.search(r"\^\[|\d;\d+R", l)]
-    assert not shown, f"the answer showed: {shown[0]!r}"
-    assert t.answers() is None

@@ -1,10 +1,13 @@
 """Keys typed while the program asks the terminal how wide it draws a box
 character reach the quiz exactly as they do where nothing is asked. The
 same random keystrokes (lines, ends of input at a line's start and after
-characters, Ctrl+V Ctrl+Z, the erase and kill keys, lines left unended),
-in bursts faster than the question's wait, are typed to the program on a
-terminal that is asked and never answers, and on one whose entry has no
-request: the same Exam.txt, the same status, the same screens.
+characters, Ctrl+V Ctrl+Z, a capital R, the erase, kill and word-erase
+keys, lines left unended), spread over the first 3.5 s, past the prompt,
+are typed to the program on a terminal that is asked and answers at a
+random moment within the wait, or never, and on one whose entry has no
+request: the same Exam.txt and the same status. A line begun before the
+answer cannot be edited after it, as the README says, so before the
+prompt the keys leave the editing keys and R out and end their line.
 EXAM_TYPING_SEED repeats a run; each run prints the value it used.
 EXAM_TYPING_SEQUENCES (300) and EXAM_TYPING_SECONDS (90) bound it."""
 
@@ -27,34 +30,53 @@ ASKED = "xterm-256color"
 # The same terminal without the request: the same clear, nothing asked.
 NOT_ASKED = "xterm-noask"
 NOT_ASKED_ENTRY = f"{NOT_ASKED}|xterm-256color without the position request,\n\tu7@, use={ASKED},\n"
+# How long the program waits for the answer (console/probe.h); keys typed
+# up to a while after the prompt count as typed before it.
+PROBE_WAIT = 1.7
+PROMPT_SLACK = 0.3
+# Where the cursor was, then where the box character left it.
+ANSWER = b"\033[12;1R\033[12;2R"
 
-# What a key or a few keys put into the line; 'R' is left out, since it
-# ends a line while the program waits for the answer.
+# What a key or a few keys put into the line, and those that edit it or,
+# with the question's modes, end it.
 KEYS = ([b"%d\n" % n for n in range(1, 5)] * 4
         + [b"0\n", b"5\n", b"\n", b" ", b"a", b"+", b"-", b"3", b"1 2", b"y", b"Y\n",
            b"\x04",  # Ctrl+D
-           b"\x16\x1a",  # Ctrl+V Ctrl+Z: the byte
-           b"\x7f",  # erase
-           b"\x15"])  # kill
+           b"\x16\x1a"])  # Ctrl+V Ctrl+Z: the byte
+EDITING = [b"\x7f",  # erase
+           b"\x15",  # kill
+           b"\x17",  # word erase
+           b"R", b"yR"]
 FIRST = [b"y\n"] * 5 + [b"Y", b"y", b"y1 2\n", b"n\n", b"\x04", b"\n"]
 
 
 def keystrokes(rng):
-    """Bursts of keys and the pause before each, within 0.35 s in all."""
-    keys = [rng.choice(FIRST)] + [rng.choice(KEYS) for _ in range(rng.randint(0, 9))]
-    bursts, at = [], 0
-    while at < len(keys):
-        n = rng.randint(1, 4)
-        bursts.append((rng.uniform(0, 0.08), b"".join(keys[at:at + n])))
-        at += n
-    return bursts
+    """When the terminal answers (None: never), and the keys, each group
+    with its moment, over 3.5 s."""
+    answer = rng.choice([None, rng.uniform(0, PROBE_WAIT - 0.2)])
+    prompt = (PROBE_WAIT if answer is None else answer) + PROMPT_SLACK
+    moments = sorted(rng.uniform(0, 3.5) for _ in range(rng.randint(1, 8)))
+    bursts = []
+    for i, at in enumerate(moments):
+        before = at < prompt
+        keys = b"".join(rng.choice(KEYS if before else KEYS + EDITING * 3)
+                        for _ in range(rng.randint(1, 3)))
+        if i == 0:
+            keys = rng.choice(FIRST) + keys
+        last_before = before and (i + 1 == len(moments) or moments[i + 1] >= prompt)
+        if last_before and not keys.endswith(b"\n"):
+            keys += b"\n"
+        bursts.append((at, keys))
+    return answer, bursts
 
 
-def run(exe, term, env, bursts, ask=b""):
-    """Types the bursts on a new controlling terminal: after the question
-    ask has been written, or after the program has started. Once the
-    program has ended, or waits for more with nothing left to take, it is
-    sent SIGTERM. (output, status, Exam.txt or None, errors)."""
+def run(exe, term, env, typing, ask=b""):
+    """Types the keys on a new controlling terminal, at their moments from
+    when the question ask has been written, or from the start, and answers
+    it when it is asked. Once the program has ended, or waits for more with
+    nothing left to take, it is sent SIGTERM. (status, Exam.txt or None,
+    errors)."""
+    answer, bursts = typing
     errors = []
     with scratch() as d:
         p, master, slave, _ = start_on_terminal([exe], d, dict(env, TERM=term))
@@ -77,9 +99,12 @@ def run(exe, term, env, bursts, ask=b""):
                 take(0.01)
             if ask not in out:
                 errors.append(f"never asked {ask!r}")
-            for pause, keys in bursts:
-                time.sleep(pause)
+            began = time.monotonic()
+            due = list(bursts) + ([(answer, ANSWER)] if ask and answer is not None else [])
+            for at, keys in sorted(due, key=lambda b: b[0]):
+                time.sleep(max(0.0, began + at - time.monotonic()))
                 os.write(master, keys)
+                take(0)
             # Settled: ended, or reading with no whole line in its input
             # and nothing written, for a while.
             quiet_since = time.monotonic()
@@ -101,23 +126,18 @@ def run(exe, term, env, bursts, ask=b""):
             os.close(slave)
             os.close(master)
         answers = answer_file(d)
-    return out, status, answers, errors
+    return status, answers, errors
 
 
-def differ(exe, env, probe, erase, bursts):
+def differ(exe, env, probe, typing):
     """What differs between the two terminals for these keystrokes."""
-    asked, asked_status, asked_answers, errors = run(exe, ASKED, env, bursts, probe)
-    plain, plain_status, plain_answers, more = run(exe, NOT_ASKED, env, bursts)
+    asked_status, asked_answers, errors = run(exe, ASKED, env, typing, probe)
+    plain_status, plain_answers, more = run(exe, NOT_ASKED, env, typing)
     errors += more
-    if not asked.startswith(probe + erase):
-        errors.append(f"asked with {asked[:40]!r}")
-    asked = asked[len(probe + erase):]
     if asked_status != plain_status:
         errors.append(f"status {asked_status} asked, {plain_status} not")
     if asked_answers != plain_answers:
         errors.append(f"Exam.txt {asked_answers!r} asked, {plain_answers!r} not")
-    if asked != plain:
-        errors.append(f"shown\n  asked {asked!r}\n  not   {plain!r}")
     return errors, (plain_status, len(plain_answers) // 4 if plain_answers else plain_answers)
 
 
@@ -132,13 +152,13 @@ def test_keys_typed_while_asked_reach_the_quiz_alike(exe, capsys):
     with scratch() as entries:
         compile_entry(NOT_ASKED_ENTRY, entries, "-x")
         env = dict(korean_env("C.UTF-8"), TERMINFO=entries)
-        probe, erase = width_question(ASKED, True)
+        probe, _ = width_question(ASKED, True)
         typed = [keystrokes(rng) for _ in range(sequences)]
         started = time.monotonic()
         failed, outcomes = [], {}
         with ThreadPoolExecutor(max_workers=8) as pool:
-            futures = [pool.submit(differ, exe, env, probe, erase, b) for b in typed]
-            for bursts, f in zip(typed, futures):
+            futures = [pool.submit(differ, exe, env, probe, t) for t in typed]
+            for (answer, bursts), f in zip(typed, futures):
                 if time.monotonic() - started > seconds:
                     for rest in futures:
                         rest.cancel()
@@ -146,9 +166,10 @@ def test_keys_typed_while_asked_reach_the_quiz_alike(exe, capsys):
                 errors, outcome = f.result()
                 outcomes[outcome] = outcomes.get(outcome, 0) + 1
                 if errors:
-                    failed.append((b"".join(k for _, k in bursts), errors))
+                    failed.append((answer, bursts, errors))
     done = sum(outcomes.values())
     print(f"{done} sequences in {time.monotonic() - started:.1f} s; (status, lines): "
           f"{dict(sorted(outcomes.items(), key=str))}")
     assert not failed, f"seed {start}: {len(failed)} of {done} sequences differ:\n" + "\n".join(
-        f"typed {keys!r}: " + "; ".join(errors) for keys, errors in failed[:5])
+        f"answered at {answer}, typed {bursts!r}: " + "; ".join(errors)
+        for answer, bursts, errors in failed[:5])

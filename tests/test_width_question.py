@@ -1,0 +1,132 @@
+"""The width question as an examinee meets it, in tmux: from the start
+prompt on, every key acts and shows as on a terminal that is never asked,
+whether the terminal answers late, answers half, or never answers; Ctrl+Z
+while the answer is awaited gives the shell the modes it had."""
+
+import os
+import sys
+import termios
+import time
+
+import pytest
+
+from harness import CLOSING_WORD, scratch
+from pty_terminal import compile_entry
+
+pytestmark = pytest.mark.native
+
+SLOW_TERMINAL = os.path.join(os.path.dirname(__file__), "slow_terminal.py")
+# tmux's own terminal, asked; the same without the request, never asked;
+# and one whose request tmux does not answer.
+ASKED, NOT_ASKED, DEAF = "screen", "screen-noask", "screen-deaf"
+ENTRIES = (f"{NOT_ASKED}|{ASKED} without the position request,\n\tu7@, use={ASKED},\n"
+           f"{DEAF}|{ASKED} asking what it never answers,\n\tu7=\\E[99n, use={ASKED},\n")
+
+# How the terminal answers: slow_terminal.py's arguments before the program.
+ANSWERING = {
+    "never_answers": ["1000"],
+    "answers_0.7_s_late": ["0.7"],
+    "answers_1.5_s_late": ["1.5"],
+    "answers_one_report_of_two": ["--only-first", "0"],
+}
+
+# Keys typed from the prompt on, as tmux names them, a group at a time.
+TYPING = {
+    "backspace": [["n", "BSpace"], ["y", "Enter"], ["1", "Enter"], ["2", "Enter"],
+                  ["3", "Enter"]],
+    "a_capital_r_erased": [["y", "R"], ["BSpace", "BSpace"], ["n", "Enter"]],
+    "kill_word_erase_and_ends_of_input": [["n", "C-u"], ["y", "Enter"], ["1", "2", "C-w"],
+                                          ["3", "Enter"], ["4", "C-d"], ["C-d"], ["1", "Enter"]],
+    "a_literal_ctrl_z_then_ctrl_c": [["y", "Enter"], ["1", " ", "C-v", "C-z", "9", "Enter"],
+                                     ["C-c"]],
+}
+
+
+@pytest.fixture(scope="module")
+def entries():
+    with scratch() as d:
+        compile_entry(ENTRIES, d)
+        yield d
+
+
+def settled(t, least=0.2):
+    """The screen once it has not changed for a while."""
+    time.sleep(least)
+    last = t.screen()
+    while True:
+        time.sleep(0.2)
+        now = t.screen()
+        if now == last:
+            return now
+        last = now
+
+
+def typed(tmux, exe, entries, term, answering, typing, want=None):
+    """The screens after each group of keys, the status and Exam.txt; with
+    want, each screen is awaited until it is the one wanted."""
+    t = tmux(["env", f"TERMINFO={entries}", f"TERM={term}", sys.executable, SLOW_TERMINAL,
+              *answering, exe], old=b"1 \r\n1 \r\n1 \r\n")
+    t.wait_for_prompt()
+    screens = []
+    for i, keys in enumerate(typing):
+        t.keys(*keys)
+        if want is None:
+            screens.append(settled(t))
+        else:
+            t.wait_for(f"the screen after {keys}", lambda: t.screen() == want[i], timeout=10)
+            screens.append(want[i])
+    return screens, t.wait_for_end(), t.answers()
+
+
+@pytest.mark.parametrize("typing", TYPING.values(), ids=TYPING.keys())
+@pytest.mark.parametrize("answering", ANSWERING.values(), ids=ANSWERING.keys())
+def test_from_the_prompt_on_keys_act_as_where_never_asked(exe, tmux, entries, answering,
+                                                           typing):
+    plain = typed(tmux, exe, entries, NOT_ASKED, ["0"], typing)
+    asked = typed(tmux, exe, entries, ASKED, answering, typing, plain[0])
+    assert asked[1:] == plain[1:], "(status, Exam.txt) differ"
+    shown = [line for screen in asked[0] for line in screen if "^[" in line or ";1R" in line]
+    assert not shown, f"the answer showed: {shown[0]!r}"
+
+
+# Interactive shells that stop a job at Ctrl+Z, each with a plain prompt.
+SHELLS = {
+    "dash": ["dash", "-i"],
+    "bash": ["bash", "--norc", "--noprofile", "-i"],
+    "zsh": ["zsh", "-f", "-i"],
+}
+
+
+@pytest.mark.parametrize("shell", SHELLS.values(), ids=SHELLS.keys())
+def test_ctrl_z_while_awaited_gives_the_shell_its_modes(exe, tmux, entries, shell):
+    if not any(os.access(os.path.join(d, shell[0]), os.X_OK)
+               for d in os.environ["PATH"].split(os.pathsep)):
+        pytest.skip(f"no {shell[0]}")
+    t = tmux(["env", f"TERMINFO={entries}", f"TERM={DEAF}", "PS1=$ ", "PROMPT=$ ", *shell])
+    t.wait_for_prompt("$ ")
+    pane = os.open(t.pane("#{pane_tty}"), os.O_RDWR | os.O_NOCTTY)
+    try:
+        def modes():
+            return termios.tcgetattr(pane)
+        shells = settled(t) and modes()
+        t.keys(exe, "Enter")
+        # The program waits for the answer with the echo off.
+        t.wait_for("the wait", lambda: modes()[3] & termios.ECHO == 0, timeout=10)
+        t.keys("C-z")
+        t.wait_for("the shell again", lambda: t.screen()[-1].startswith("$")
+                   or any(l.rstrip() == "$" for l in t.screen()[1:]), timeout=10)
+        assert settled(t) and modes() == shells, "the shell's modes not given back"
+        assert not any("─" in line for line in t.screen()), "the question left on the line"
+        t.keys("fg", "Enter")
+        t.wait_for_prompt()
+        asked = modes()
+        t.keys("n", "Enter")
+        t.wait_for("the closing word", lambda: any(l.rstrip() == CLOSING_WORD
+                                                   for l in t.screen()))
+        t.wait_for("the shell at the end", lambda: t.at_prompt("$ "), timeout=10)
+        assert settled(t) and modes() == shells, "the shell's modes not as they were"
+    finally:
+        os.close(pane)
+    # The quiz went on in the terminal's own modes: echo on, lines assembled.
+    assert asked[3] & termios.ECHO and asked[3] & termios.ICANON, "the quiz's modes not its own"
+    assert asked[6][termios.VEOL] != b"R", "the quiz's modes not its own"
