@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the quiz and runs every test: the native build with GCC, the
 # 32-bit Windows program (the end-to-end cases again under Wine), the
-# packages of both and the source tarball, the release built twice to see
+# packages of both and the source tarball, the RPM built from it, the
+# tarball's own suite as a distribution runs it, the release built twice to see
 # that it comes out the same, the same native suite with clang under
 # AddressSanitizer and UndefinedBehaviorSanitizer and again with gcov for a
 # report of the lines it runs, a bounded fuzzing run of the input streams,
@@ -47,6 +48,11 @@ want hardening-check devscripts
 want diffoscope diffoscope-minimal
 want strip-nondeterminism strip-nondeterminism
 want /usr/lib/python3/dist-packages/pefile.py python3-pefile
+# The RPM, from the source tarball; the shells that stop a job at Ctrl+Z.
+want rpmbuild rpm
+want rpmlint rpmlint
+want dash dash
+want zsh zsh
 # The end-to-end tests are pytest modules, for Debian's python3.
 want /usr/lib/python3/dist-packages/pytest python3-pytest
 want /usr/lib/python3/dist-packages/pytest_timeout.py python3-pytest-timeout
@@ -95,6 +101,26 @@ started=$SECONDS
 ctest --preset suite -j"$jobs"
 echo "native and 32-bit Windows suite: $((SECONDS - started)) s"
 WINEPREFIX=$wine_prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+
+step "the source tarball, built and tested as a distribution does"
+# Unpacked in an empty folder: no git, no network, an unprivileged user,
+# the distribution's own cmake invocation rather than the presets.
+dist=$(mktemp -d)
+chmod 755 "$dist"
+tar -xzf build-suite/exam-*.tar.gz -C "$dist"
+mkdir "$dist/home"
+chown -R nobody:nogroup "$dist"
+offline=()
+if unshare --net true 2>/dev/null; then
+	offline=(unshare --net)
+fi
+started=$SECONDS
+"${offline[@]}" setpriv --reuid=nobody --regid=nogroup --clear-groups \
+	env -i HOME="$dist/home" PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 \
+	sh -c 'cd "$1"/exam-* && cmake -S . -B build >/dev/null &&
+		cmake --build build -j"$2" >/dev/null && ctest --test-dir build -j"$2"' sh "$dist" "$jobs"
+echo "the tarball's suite, as nobody: $((SECONDS - started)) s"
+rm -rf "$dist"
 
 step "the release workflow, in the same checkout"
 # Its own tree and settings: whatever the suite left must not matter.

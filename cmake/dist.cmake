@@ -1,29 +1,54 @@
 # Writes OUTPUT, a gzipped tar of the files git tracks in SOURCE, each under
-# PREFIX/, the same bytes from any checkout: names sorted, one owner, modes
-# from the executable bit alone, every time SOURCE_DATE_EPOCH's or EPOCH.
-# Included by cpack_source.cmake, which sets those four.
+# PREFIX/, with the RPM spec SPEC and a MANIFEST of its files, the same
+# bytes from any checkout: names sorted, one owner, modes from the
+# executable bit alone, every time SOURCE_DATE_EPOCH's or EPOCH. Made from
+# an unpacked tarball, which is no checkout, it takes that tarball's
+# MANIFEST instead. Included by cpack_source.cmake, which sets those five.
 if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
   set(EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 endif()
 find_program(GIT git)
 find_program(TAR NAMES gtar tar)
 find_program(GZIP gzip)
-if(NOT GIT OR NOT TAR OR NOT GZIP)
-  message(FATAL_ERROR "a source release needs git, GNU tar and gzip")
+if(NOT TAR OR NOT GZIP)
+  message(FATAL_ERROR "a source release needs GNU tar and gzip")
 endif()
-execute_process(COMMAND "${GIT}" -C "${SOURCE}" ls-files -z
-  OUTPUT_FILE "${OUTPUT}.files" ERROR_VARIABLE why RESULT_VARIABLE failed)
+set(made "${OUTPUT}.made")
+file(REMOVE_RECURSE "${made}")
+file(MAKE_DIRECTORY "${made}")
+# The files this release adds, made again each time.
+set(added MANIFEST exam.spec)
+set(failed 1)
+if(GIT AND EXISTS "${SOURCE}/.git")
+  execute_process(COMMAND "${GIT}" -C "${SOURCE}" -c core.quotepath=off ls-files
+    OUTPUT_VARIABLE files ERROR_VARIABLE why RESULT_VARIABLE failed)
+elseif(EXISTS "${SOURCE}/MANIFEST")
+  file(READ "${SOURCE}/MANIFEST" files)
+  set(failed 0)
+else()
+  set(why "neither a git checkout nor an unpacked release with its MANIFEST")
+endif()
 if(failed)
-  file(REMOVE "${OUTPUT}.files")
-  message(FATAL_ERROR "${SOURCE}: not a git checkout, which a source release is made from: ${why}")
+  file(REMOVE_RECURSE "${made}")
+  message(FATAL_ERROR "${SOURCE}: no list of the release's files: ${why}")
 endif()
+string(REGEX MATCHALL "[^\n]+" files "${files}")
+list(REMOVE_ITEM files ${added})
+list(APPEND files ${added})
+list(JOIN files "\n" manifest)
+file(WRITE "${made}/MANIFEST" "${manifest}\n")
+list(REMOVE_ITEM files ${added})
+list(JOIN files "\n" from_source)
+file(WRITE "${OUTPUT}.files" "${from_source}\n")
+configure_file("${SPEC}" "${made}/exam.spec" COPYONLY)
 execute_process(
-  COMMAND "${TAR}" -C "${SOURCE}" --null --files-from "${OUTPUT}.files" --sort=name
-    --format=gnu --mtime=@${EPOCH} --owner=0 --group=0 --numeric-owner
-    --mode=u+rw,go=rX,a-s --transform "s,^,${PREFIX}/," -cf -
+  COMMAND "${TAR}" --sort=name --format=gnu --mtime=@${EPOCH} --owner=0 --group=0
+    --numeric-owner --mode=u+rw,go=rX,a-s --transform "s,^,${PREFIX}/," -cf -
+    -C "${SOURCE}" --verbatim-files-from --files-from "${OUTPUT}.files" -C "${made}" ${added}
   COMMAND "${GZIP}" -9n
   OUTPUT_FILE "${OUTPUT}.part" ERROR_VARIABLE why RESULTS_VARIABLE failed)
 file(REMOVE "${OUTPUT}.files")
+file(REMOVE_RECURSE "${made}")
 if(NOT failed STREQUAL "0;0")
   file(REMOVE "${OUTPUT}.part")
   message(FATAL_ERROR "${OUTPUT}: tar or gzip failed: ${why}")

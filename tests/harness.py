@@ -289,14 +289,21 @@ WINE_CMD = r"C:\windows\system32\cmd.exe"
 
 
 def tracked(source):
-    """The files git tracks in source that are there."""
-    out = subprocess.run(["git", "-C", source, "ls-files", "-z"], capture_output=True,
-                         check=True).stdout
-    return [f for f in out.decode().split("\0") if f and os.path.lexists(os.path.join(source, f))]
+    """The files of the release in source that are there: those git tracks
+    in a checkout, or in an unpacked source tarball, which is none, those
+    its MANIFEST names."""
+    if os.path.exists(os.path.join(source, ".git")):
+        out = subprocess.run(["git", "-C", source, "ls-files", "-z"], capture_output=True,
+                             check=True).stdout.decode().split("\0")
+    else:
+        with open(os.path.join(source, "MANIFEST"), encoding="utf-8") as f:
+            out = f.read().split("\n")
+    return [f for f in out if f and os.path.lexists(os.path.join(source, f))]
 
 
 def copy_tracked(source, where):
-    """Copies the files git tracks in source, as they stand, into where."""
+    """Copies the release's files in source (tracked), as they stand, into
+    where."""
     for f in tracked(source):
         os.makedirs(os.path.join(where, os.path.dirname(f)), exist_ok=True)
         subprocess.run(["cp", "-P", "--preserve=mode", os.path.join(source, f),

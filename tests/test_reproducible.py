@@ -105,20 +105,29 @@ def differences(a, b):
     return "\n".join(lines[:60] + (["..."] if len(lines) > 60 else []))
 
 
+# What a source release adds to the tracked files: the list of its files,
+# for tests run from it, where there is no git, and the RPM spec.
+ADDED = ["MANIFEST", "exam.spec"]
+
+
 def assert_tarball_builds(tarball, files, version):
-    """The tarball holds the tracked files and no more; unpacked, the README's
-    first command builds it and the program it starts completes a quiz."""
+    """The tarball holds the tracked files, its MANIFEST of them and the RPM
+    spec, and no more; unpacked, the README's first command builds it and the
+    program it starts completes a quiz."""
     prefix = f"exam-{version}/"
     errors = []
     with tarfile.open(tarball) as t, scratch() as d:
         names = sorted(m.name for m in t.getmembers())
-        want = sorted(prefix + f for f in files)
+        want = sorted(prefix + f for f in files + ADDED)
         if names != want:
             extra, gone = set(names) - set(want), set(want) - set(names)
             errors.append(f"holds {sorted(extra)[:5]} more and {sorted(gone)[:5]} less "
                           "than the tracked files")
         t.extractall(d)
         tree = os.path.join(d, prefix)
+        with open(os.path.join(tree, "MANIFEST")) as f:
+            if sorted(f.read().split("\n")[:-1]) != sorted(files + ADDED):
+                errors.append("its MANIFEST does not list what it holds")
         readme = open(os.path.join(tree, "README.md")).read()
         first = re.search(r"```sh\n(.*)\n", readme)[1]
         r = subprocess.run(["bash", "-c", first], cwd=tree, input=b"y\n1\n2\n3\n",
@@ -208,3 +217,12 @@ def test_an_unreleased_entry_is_never_released(pytestconfig):
         version = re.match(r"exam \(([^)]+)\)", heading).group(1)
         stamp = time.strftime("%Y-%m-%d", time.strptime(date.group(1), "%d %b %Y"))
         assert page == f'.TH EXAM 1 {stamp} "exam {version}" "User Commands"\n'
+        # The RPM spec, too, is the released entry's: its version, its date
+        # at the top of its changelog.
+        with open(os.path.join(tree, "build", "exam.spec")) as f:
+            spec = f.read()
+        assert re.search(r"(?m)^Version: +(\S+)$", spec)[1] == version
+        top = re.search(r"(?m)^%changelog\n\* (\w+ \w+ \d+ \d+) .* - (\S+)$", spec)
+        assert top and top[2] == f"{version}-1", "the spec's changelog is not the released one"
+        assert time.strptime(top[1], "%a %b %d %Y")[:3] == \
+            time.strptime(date.group(1), "%d %b %Y")[:3], "the spec's date is not the release's"

@@ -1,0 +1,112 @@
+"""The RPM that a Fedora, RHEL or Rocky administrator builds from the source
+tarball with rpmbuild -ta: built here with Debian's rpm and Fedora's CMake
+macros (fedora_cmake.macros), its %check running the tests; rpmlint says
+only what a Fedora build root mends; installed into an empty root, the
+program completes a piped quiz there and man -L ko shows its Korean page."""
+
+import glob
+import os
+import re
+import subprocess
+
+import pytest
+
+from harness import answer_file, piped_output, scratch
+from pty_terminal import korean_env
+
+pytestmark = pytest.mark.native
+
+MACROS = os.path.join(os.path.dirname(__file__), "fedora_cmake.macros")
+
+# What rpmlint says here that a Fedora build root, or Fedora's own rpmlint
+# configuration, mends; Debian's rpmlint ships the upstream defaults.
+MENDED_BY_FEDORA = {
+    # Fedora's build system signs what it builds.
+    "no-signature": "signed by the distribution's build system",
+    # Fedora's guidelines leave these tags out, and its rpmlint configuration
+    # does not ask for them.
+    "no-packager-tag": "set by Fedora's build system",
+    "no-group-tag": "not used by Fedora",
+    "no-buildroot-tag": "not used by Fedora",
+    # find-debuginfo, in Fedora's build root, strips the program into
+    # exam-debuginfo; Debian's rpm makes no debuginfo package.
+    "unstripped-binary-or-object": "stripped by Fedora's find-debuginfo",
+    # The upstream default wants manual pages compressed with bzip2; Fedora
+    # compresses them with gzip and configures rpmlint so, and then finds
+    # the page.
+    "manpage-not-compressed": "gzip is Fedora's compression",
+    "no-manual-page-for-binary": "found once gzip is the compression looked for",
+    # Fedora's rpmlint configuration lists the SPDX identifiers, MIT among them.
+    "invalid-license": "MIT is valid SPDX, as Fedora's configuration lists",
+}
+
+
+@pytest.fixture(scope="module")
+def rpms(build_dir, version):
+    """rpmbuild -ta on the source tarball that cpack left: (the tarball, the
+    binary RPM, the source RPM)."""
+    tarball = os.path.join(build_dir, f"exam-{version}.tar.gz")
+    if not os.path.exists(tarball):
+        pytest.fail(f"{tarball}: no source tarball; run cpack --preset suite-source first")
+    with scratch() as top:
+        # Its build's own tests need no network; BuildRequires name Fedora's
+        # packages, which Debian's rpm database does not hold.
+        r = subprocess.run(["rpmbuild", "-ta", "--nodeps", "--load", MACROS,
+                            "--define", f"_topdir {top}", tarball],
+                           capture_output=True, text=True)
+        assert r.returncode == 0, f"rpmbuild -ta: {r.stdout[-3000:]}{r.stderr[-3000:]}"
+        assert "100% tests passed" in r.stdout, "%check ran no tests"
+        binary = glob.glob(os.path.join(top, "RPMS", "*", f"exam-{version}-1*.rpm"))
+        source = glob.glob(os.path.join(top, "SRPMS", f"exam-{version}-1*.src.rpm"))
+        assert len(binary) == 1 and len(source) == 1, f"built {binary + source}"
+        yield tarball, binary[0], source[0]
+
+
+def test_rpmlint_says_only_what_fedora_mends(rpms, version):
+    tarball, binary, source = rpms
+    with scratch() as d:
+        subprocess.run(["tar", "-xzf", tarball, "-C", d, f"exam-{version}/exam.spec"],
+                       check=True)
+        spec = os.path.join(d, f"exam-{version}", "exam.spec")
+        r = subprocess.run(["rpmlint", spec, binary, source], capture_output=True, text=True)
+    said = re.findall(r"^\S+: [EW]: (\S+).*$", r.stdout, re.M)
+    assert said, f"rpmlint said nothing to read: {r.stdout}{r.stderr}"
+    left = [line for line in r.stdout.splitlines()
+            if re.match(r"^\S+: [EW]: ", line) and line.split()[2] not in MENDED_BY_FEDORA]
+    assert not left, "rpmlint:\n" + "\n".join(left)
+
+
+def test_the_spec_follows_the_changelog(rpms, version, pytestconfig):
+    _, binary, _ = rpms
+    query = subprocess.run(["rpm", "-qp", "--queryformat", "%{VERSION}\n", "--changelog",
+                            binary], capture_output=True, text=True, check=True).stdout
+    with open(os.path.join(pytestconfig.getoption("--source"), "doc", "changelog")) as f:
+        changelog = f.read()
+    released = [e for e in re.findall(r"(?m)^exam \(([^)]+)\) (\S+);", changelog)
+                if e[1] != "UNRELEASED"]
+    assert query.split("\n")[0] == released[0][0] == version
+    heading = re.search(r"(?m)^\* .* - (\S+)$", query)
+    assert heading and heading[1] == f"{version}-1", f"changelog: {query[:300]}"
+    assert len(re.findall(r"(?m)^\* ", query)) == len(released), "an entry missing"
+
+
+def test_installed_into_an_empty_root(rpms, locales):
+    _, binary, _ = rpms
+    with scratch() as root, scratch() as d:
+        r = subprocess.run(["rpm", "-i", "--root", root, "--nodeps", binary],
+                           capture_output=True, text=True)
+        assert r.returncode == 0, f"rpm -i: {r.stderr}"
+        files = subprocess.run(["rpm", "-qlp", binary], capture_output=True, text=True,
+                               check=True).stdout.split()
+        assert "/usr/share/man/ko/man1/exam.1.gz" in files, "no Korean manual page"
+        assert any(f.endswith("/LICENSE") and "/licenses/" in f for f in files), "no licence"
+        q = subprocess.run([os.path.join(root, "usr", "bin", "exam")], input=b"y\n1\n2\n3\n",
+                           capture_output=True, cwd=d)
+        assert q.returncode == 0 and q.stdout == piped_output(3)
+        assert answer_file(d) == b"1 \r\n2 \r\n3 \r\n"
+        env = dict(korean_env("C.UTF-8", locales), PAGER="cat", MANWIDTH="80",
+                   MANPATH=os.path.join(root, "usr", "share", "man"))
+        page = subprocess.run(["man", "-L", "ko", "exam"], capture_output=True, text=True,
+                              env=env)
+    assert page.returncode == 0, page.stderr
+    assert "세 문항짜리 한국어 C 프로그래밍 퀴즈" in page.stdout, page.stdout[:300]
