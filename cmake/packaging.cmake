@@ -17,8 +17,16 @@ set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/cpack_normalise.c
 # A text for Windows from source, its values filled in, with CR LF line
 # ends and UTF-8's mark, which Notepad takes for UTF-8 under any code page:
 # the guides quote the program's Korean.
+# With COLUMNS, it is wrapped at 72 display columns, Hangul counting two.
 function(exam_windows_text source name)
   configure_file(${source} ${name}.lf @ONLY)
+  if(ARGV2 STREQUAL "COLUMNS")
+    execute_process(COMMAND ${EXAM_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/cmake/wrap_columns.py
+      ${CMAKE_CURRENT_BINARY_DIR}/${name}.lf RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "cmake/wrap_columns.py: ${name} not wrapped")
+    endif()
+  endif()
   file(READ ${CMAKE_CURRENT_BINARY_DIR}/${name}.lf text)
   string(ASCII 239 187 191 utf8_mark)
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}.marked "${utf8_mark}${text}")
@@ -52,9 +60,12 @@ if(WIN32)
   # The zip holds the very program that was built and tested, already stripped.
   exam_windows_text(${CMAKE_CURRENT_SOURCE_DIR}/doc/windows.txt README.txt)
   set(guides ${CMAKE_CURRENT_BINARY_DIR}/README.txt)
+  # Debian's own python3 first: it is the one that has python3-olefile.
+  find_program(EXAM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
+  find_program(EXAM_PYTHON3 python3)
   if(PO4A_TRANSLATE)
     exam_korean(text ${CMAKE_CURRENT_SOURCE_DIR}/doc/windows.txt windows.ko.txt)
-    exam_windows_text(${CMAKE_CURRENT_BINARY_DIR}/windows.ko.txt README.ko.txt)
+    exam_windows_text(${CMAKE_CURRENT_BINARY_DIR}/windows.ko.txt README.ko.txt COLUMNS)
     list(APPEND guides ${CMAKE_CURRENT_BINARY_DIR}/README.ko.txt)
   endif()
   configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
@@ -78,9 +89,6 @@ if(WIN32)
     set(CPACK_EXAM_WXS ${CMAKE_CURRENT_BINARY_DIR}/exam.wxs)
     set(CPACK_EXAM_MSI_SUMMARY ${CMAKE_CURRENT_SOURCE_DIR}/cmake/msi_summary.py)
     find_program(WIXL wixl)
-    # Debian's own python3 first: it is the one that has python3-olefile.
-    find_program(EXAM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
-    find_program(EXAM_PYTHON3 python3)
     set(CPACK_EXAM_WIXL ${WIXL})
     set(CPACK_EXAM_PYTHON3 ${EXAM_PYTHON3})
   else()

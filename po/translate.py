@@ -27,7 +27,9 @@ def anchor(title):
 
 def readme_for_users(text):
     """The README without the developers' sections, naming the English
-    original at its top and those sections at its end."""
+    original at its top and those sections at its end; without its pointer
+    to the Korean, which would be a link to itself."""
+    text = re.sub(r"(?m)^한국어 안내: .*\n(?:.+\n)*\n", "", text)
     parts = re.split(r"(?m)^(?=## )", text)
     kept = [p for p in parts if p[3:].split("\n")[0] not in FOR_DEVELOPERS]
     title, rest = kept[0].split("\n", 1)
@@ -36,6 +38,18 @@ def readme_for_users(text):
             "original, without its sections for developers.\n" + rest + "".join(kept[1:])
             + f"\n## For developers\n\nThe sections for developers are in the English "
             f"README: {links}.\n")
+
+
+def joined_rows(text):
+    """po4a wraps a Markdown table as a paragraph, each row's line at its
+    width; a row ends at its line's end, so each goes back on one line."""
+    out = []
+    for line in text.split("\n"):
+        if out and out[-1].startswith("|") and not out[-1].endswith("|") and line:
+            out[-1] += " " + line
+        else:
+            out.append(line)
+    return "\n".join(out)
 
 
 def undated(template):
@@ -58,9 +72,15 @@ def main():
         if undated(f.read()) == undated(template):
             with open("po/exam.pot", "w", encoding="utf-8") as kept:
                 kept.write(template)
+    # Entries that no document has any more go, rather than stay obsolete.
+    subprocess.run(["msgattrib", "--no-obsolete", "--no-wrap", "-o", "po/ko.po", "po/ko.po"],
+                   check=True)
     stats = subprocess.run(["msgfmt", "--statistics", "-o", os.devnull, "po/ko.po"],
                            capture_output=True, text=True, check=True).stderr
-    shutil.copy(os.path.join(WORK, "README.ko.md"), "README.ko.md")
+    with open(os.path.join(WORK, "README.ko.md"), encoding="utf-8") as f:
+        korean = joined_rows(f.read())
+    with open("README.ko.md", "w", encoding="utf-8") as f:
+        f.write(korean)
     if "fuzzy" in stats or "untranslated" in stats:
         print(f"po/ko.po: {stats.strip()}: translate those, then run this again",
               file=sys.stderr)

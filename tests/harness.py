@@ -7,6 +7,7 @@ import signal
 import subprocess
 import tempfile
 import time
+import unicodedata
 
 BOX_H, BOX_V = "─", "│"
 
@@ -310,19 +311,33 @@ def copy_tracked(source, where):
                         os.path.join(where, f)], check=True)
 
 
+# The widest line of a Windows guide, in display columns.
+GUIDE_COLUMNS = 72
+
+
+def display_columns(text):
+    """The columns text takes on a screen, a wide character (Hangul) two."""
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
+
+
 def guide_problems(name, data, *said):
     """What is wrong with the bytes of a Windows guide: UTF-8 with its mark,
     which Notepad takes for UTF-8 whatever the code page, CR LF line ends,
-    and each of said in its text."""
+    lines no wider than GUIDE_COLUMNS on a screen, and each of said in its
+    text."""
     errors = []
     if not data.startswith(b"\xef\xbb\xbf"):
         errors.append(f"{name} does not start with UTF-8's mark")
     if data.count(b"\n") == 0 or data.count(b"\n") != data.count(b"\r\n"):
         errors.append(f"{name} does not end its lines with CR LF")
     try:
-        text = " ".join(data[3:].decode("utf-8").split())
+        text = data[3:].decode("utf-8")
     except UnicodeDecodeError as e:
         return errors + [f"{name} is not UTF-8: {e}"]
+    wide = [line for line in text.split("\r\n") if display_columns(line) > GUIDE_COLUMNS]
+    if wide:
+        errors.append(f"{name} has lines wider than {GUIDE_COLUMNS} columns: {wide[:2]}")
+    text = " ".join(text.split())
     return errors + [f"{name} does not say {s!r}" for s in said if s not in text]
 
 

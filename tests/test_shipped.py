@@ -285,11 +285,16 @@ def test_windows_zip(program, version, pytestconfig):
         names = sorted(z.namelist())
         assert names == [f"{name}/LICENSE.txt", f"{name}/README.ko.txt", f"{name}/README.txt",
                          f"{name}/exam.exe"]
-        errors += guide_problems("README.ko.txt", z.read(f"{name}/README.ko.txt"), "응시자")
+        # A console window is given a column less than a terminal.
+        window = NARROWEST_BOX + 1
+        errors += guide_problems("README.ko.txt", z.read(f"{name}/README.ko.txt"), "응시자",
+                                 f"{window}열보다 좁으면", "영어 안내 README.txt, 이 안내",
+                                 r".\exam")
         text = z.read(f"{name}/README.txt")
         # It quotes the program's own Korean.
         errors += guide_problems("README.txt", text, f'"{CLOSE_PROMPT}"',
-                                 f"a pause of {DECLINE_PAUSE:g} seconds")
+                                 f"a pause of {DECLINE_PAUSE:g} seconds",
+                                 f"narrower than {window} columns", r".\exam")
         if f"exam {version}".encode() not in text:
             errors.append(f"README.txt does not name version {version}")
         with open(licence, "rb") as f:
