@@ -53,6 +53,8 @@ want rpmbuild rpm
 want rpmlint rpmlint
 want dash dash
 want zsh zsh
+# Markdown's tables, as the Korean README renders them.
+want cmark-gfm cmark-gfm
 # The end-to-end tests are pytest modules, for Debian's python3.
 want /usr/lib/python3/dist-packages/pytest python3-pytest
 want /usr/lib/python3/dist-packages/pytest_timeout.py python3-pytest-timeout

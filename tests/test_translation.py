@@ -1,9 +1,14 @@
-"""The Korean translation is in step with the English: made again from the
-tracked files, po/ko.po has no paragraph untranslated or fuzzy (changed in
-the English since it was translated), and README.ko.md comes out as it is
-tracked. A paragraph of the English changed alone fails it."""
+"""The Korean translation is in step with the English, and its documents
+read as documents: po/ko.po has no paragraph untranslated, fuzzy or
+obsolete, and is what po/translate.py makes of the release's files, as
+README.ko.md is; a paragraph of the English changed alone fails
+translate.py; README.ko.md renders with the English tables, row for row
+and cell for cell, and links only to files there are; and the build makes
+the manual pages again once ko.po or the quiz's texts change."""
 
 import os
+import re
+import shutil
 import subprocess
 
 import pytest
@@ -13,14 +18,136 @@ from harness import copy_tracked, scratch
 pytestmark = pytest.mark.native
 
 
+def translate(tree):
+    return subprocess.run(["/usr/bin/python3", os.path.join(tree, "po", "translate.py")],
+                          capture_output=True, text=True)
+
+
+def undated(po):
+    return re.sub(r'"POT-Creation-Date: [^"]*"', "", po)
+
+
+def read(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
 def test_the_korean_follows_the_english(pytestconfig):
     source = pytestconfig.getoption("--source")
+    kept = os.path.join(source, "po", "ko.po")
+    stats = subprocess.run(["msgfmt", "--statistics", "-o", os.devnull, kept],
+                           capture_output=True, text=True, check=True).stderr
+    assert "fuzzy" not in stats and "untranslated" not in stats, f"po/ko.po: {stats.strip()}"
+    obsolete = subprocess.run(["msgattrib", "--only-obsolete", kept], capture_output=True,
+                              text=True, check=True).stdout
+    assert not obsolete.strip(), "po/ko.po keeps entries no document has"
     with scratch() as d:
         copy_tracked(source, d)
-        r = subprocess.run(["/usr/bin/python3", os.path.join(d, "po", "translate.py")],
-                           capture_output=True, text=True)
+        # Made, not kept from the copy.
+        os.remove(os.path.join(d, "README.ko.md"))
+        r = translate(d)
         assert r.returncode == 0, f"po/translate.py: {r.stderr.strip()}"
-        with open(os.path.join(d, "README.ko.md"), encoding="utf-8") as made, \
-                open(os.path.join(source, "README.ko.md"), encoding="utf-8") as kept:
-            assert made.read() == kept.read(), \
-                "README.ko.md is not what po/ko.po makes: run python3 po/translate.py"
+        assert read(os.path.join(d, "README.ko.md")) == read(os.path.join(source, "README.ko.md")), \
+            "README.ko.md is not what po/ko.po makes: run python3 po/translate.py"
+        assert undated(read(os.path.join(d, "po", "ko.po"))) == undated(read(kept)), \
+            "po/ko.po is not what po/translate.py makes of the documents: run it"
+
+
+# A paragraph of each document, and a word added to it.
+CHANGED = {
+    "the_manual_page": ("doc/exam.1", "It marks nothing and shows no result.",
+                        "It marks nothing and shows no result at all."),
+    "the_windows_guide": ("doc/windows.txt", "It needs nothing but Windows itself.",
+                          "It needs nothing but Windows itself, at all."),
+    "the_readme": ("README.md", "It marks nothing and shows no result.",
+                   "It marks nothing and shows no result at all."),
+}
+
+
+@pytest.mark.parametrize("path, old, new", CHANGED.values(), ids=CHANGED.keys())
+def test_a_paragraph_changed_in_the_english_alone_fails(pytestconfig, path, old, new):
+    with scratch() as d:
+        copy_tracked(pytestconfig.getoption("--source"), d)
+        text = read(os.path.join(d, path))
+        assert old in text, f"{path} no longer says {old!r}: change this table"
+        with open(os.path.join(d, path), "w", encoding="utf-8") as f:
+            f.write(text.replace(old, new, 1))
+        r = translate(d)
+    assert r.returncode != 0, f"po/translate.py passed with {path} changed"
+    assert "fuzzy" in r.stderr, r.stderr
+
+
+def tables(markdown):
+    """The tables cmark-gfm renders of a Markdown text: each its rows, each
+    row its cells' texts."""
+    html = subprocess.run(["cmark-gfm", "-e", "table"], input=markdown, capture_output=True,
+                          text=True, check=True).stdout
+    return [[re.findall(r"<t[hd][^>]*>(.*?)</t[hd]>", row, re.S)
+             for row in re.findall(r"<tr>(.*?)</tr>", table, re.S)]
+            for table in re.findall(r"<table>(.*?)</table>", html, re.S)]
+
+
+def test_the_korean_readme_renders_as_the_english(pytestconfig):
+    if shutil.which("cmark-gfm") is None:
+        pytest.skip("no cmark-gfm, which renders Markdown's tables (Debian: cmark-gfm)")
+    source = pytestconfig.getoption("--source")
+    korean = read(os.path.join(source, "README.ko.md"))
+    english = read(os.path.join(source, "README.md"))
+    # The sections for developers stay English.
+    english = english.split("\n## Working on it")[0]
+    shapes = [[len(row) for row in t] for t in tables(english)]
+    assert [[len(row) for row in t] for t in tables(korean)] == shapes, \
+        "README.ko.md's tables are not the English ones, row for row and cell for cell"
+    cells = [cell for t in tables(korean) for row in t for cell in row]
+    assert any("Ctrl+\\" in cell for cell in cells), "Ctrl+\\ does not show"
+
+
+def test_the_korean_documents_name_files_that_are_there(pytestconfig):
+    source = pytestconfig.getoption("--source")
+    korean = read(os.path.join(source, "README.ko.md"))
+    links = re.findall(r"\]\(([^)#]+)(?:#[^)]*)?\)", korean)
+    assert "README.ko.md" not in links, "README.ko.md links to itself"
+    missing = [l for l in links if not re.match(r"\w+:", l)
+               and not os.path.exists(os.path.join(source, l))]
+    assert not missing, f"README.ko.md links to files that are not there: {missing}"
+    # The Korean manual page, where its pointer says it is: as man finds
+    # it installed, or in the build tree.
+    assert "`man -L ko exam`" in korean, "the Korean manual page is not named"
+    assert "build/exam.ko.1" in korean
+    with open(os.path.join(source, "cmake", "packaging.cmake")) as f:
+        packaging = f.read()
+    assert "exam.ko.1.gz" in packaging and "ko/man1" in packaging
+    # The Korean guide names the English one and itself as the zip holds them.
+    po = read(os.path.join(source, "po", "ko.po"))
+    assert "영어 안내 README.txt, 이 안내" in po, "README.ko.txt does not name README.txt"
+
+
+# An edit, and what the next build's manual page then says.
+EDITS = {
+    "the_korean": ("po/ko.po", "세 문항짜리 한국어 C 프로그래밍 퀴즈", "고친 이름",
+                   "exam.ko.1", "고친 이름"),
+    "a_value_of_the_quiz": ("quiz/texts.h", "BANNER_NARROWEST = 46;", "BANNER_NARROWEST = 48;",
+                            "exam.1", "Narrower than 48 columns"),
+}
+
+
+@pytest.mark.parametrize("path, old, new, page, says", EDITS.values(), ids=EDITS.keys())
+def test_the_manual_pages_follow_an_edit_at_the_next_build(pytestconfig, path, old, new, page,
+                                                           says):
+    """The pages are made as the build is configured: an edit of po/ko.po or
+    of the quiz's values makes the next build configure again."""
+    with scratch() as d:
+        copy_tracked(pytestconfig.getoption("--source"), d)
+
+        def run(*argv):
+            r = subprocess.run(argv, cwd=d, capture_output=True, text=True)
+            assert r.returncode == 0, f"{argv}: {r.stdout[-2000:]}{r.stderr[-2000:]}"
+        run("cmake", "-S", ".", "-B", "build", "-DBUILD_TESTING=OFF")
+        run("cmake", "--build", "build")
+        text = read(os.path.join(d, path))
+        assert old in text, f"{path} no longer says {old!r}: change this table"
+        with open(os.path.join(d, path), "w", encoding="utf-8") as f:
+            f.write(text.replace(old, new, 1))
+        run("cmake", "--build", "build")
+        made = " ".join(read(os.path.join(d, "build", page)).replace("\\-", "-").split())
+        assert says in made, f"{page} not made again after {path} changed"
