@@ -11,7 +11,6 @@ it again. Its scratch files go to build-po/ in the checkout."""
 
 import os
 import re
-import shutil
 import subprocess
 import sys
 
