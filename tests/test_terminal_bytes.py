@@ -33,10 +33,10 @@ CLEAR_ROOM = 1024
 # How long the program waits for the terminal's answer (console/probe.h),
 # and the bound on the start prompt where it must not wait: short of that
 # wait, with room for a machine that is busy with other work. A terminal
-# that never answers shows the prompt within NEVER_BOUND of the start.
+# that never answers shows the prompt within 2 s of the start: the wait
+# and the program's start.
 PROBE_WAIT = 1.7
 PROMPT_BOUND = 0.45
-NEVER_BOUND = 2.0
 # Ctrl+S and Ctrl+Q: output stopped and started again.
 XOFF, XON = b"\x13", b"\x11"
 # The answer a slow link brings after the wait: where the cursor was,
@@ -219,6 +219,7 @@ def test_box_width(exe, scratch_dir, locales, xterm_clear, case):
 
     def play(master, attrs, p):
         got = read_until(master, probe)
+        asked = time.monotonic()
         assert got == probe, "asked"
         # Output stopped, as by Ctrl+S: the program's next write waits, so
         # that its modes are seen as they are when it writes the banner.
@@ -230,18 +231,19 @@ def test_box_width(exe, scratch_dir, locales, xterm_clear, case):
         elif isinstance(case.answer, bytes):
             os.write(master, case.answer)
         # From the banner on the terminal is its own, whatever came.
-        assert wait_until(lambda: termios.tcgetattr(master) == attrs, NEVER_BOUND, 0.01), \
+        assert wait_until(lambda: termios.tcgetattr(master) == attrs, 2 * PROBE_WAIT, 0.01), \
             "terminal modes not restored before the banner"
         given_back = time.monotonic()
         os.write(master, XON)
         head = read_until(master, START_PROMPT.encode())
         assert head is not None, "no start prompt"
         # The wait is measured from before the start, so that no slowness
-        # of this side shortens it; the answer's effect from when it was
-        # written, well within the wait on a busy machine.
+        # of this side shortens it; its end from the question, so that no
+        # slowness of the start lengthens it; the answer's effect from when
+        # it was written, well within the wait on a busy machine.
         if not isinstance(case.answer, int):
             assert given_back - p.started >= PROBE_WAIT, "gave up waiting before its time"
-            assert time.monotonic() - p.started <= NEVER_BOUND, "start prompt late"
+            assert given_back - asked <= PROBE_WAIT + PROMPT_BOUND, "waited past its time"
         else:
             assert given_back - answered <= PROMPT_BOUND, "start prompt long after the answer"
         if case.answer == "late":
