@@ -29,7 +29,7 @@ NATIVE_FILES = {"bin/exam", "share/man/man1/exam.1.gz", "share/man/ko/man1/exam.
                 "share/lintian/overrides/exam"}
 SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "THE ANSWER FILE", "EXIT STATUS", "SIGNALS",
             "ENVIRONMENT", "FILES", "EXAMPLES"]
-KOREAN_SECTIONS = ["이름", "요약", "설명", "답안 파일", "종료 상태", "시그널", "환경 변수", "파일", "예"]
+KOREAN_SECTIONS = ["이름", "요약", "설명", "답안 파일", "종료 상태", "시그널", "환경 변수", "파일", "예제"]
 # The program's own texts, which the Korean page quotes as the program shows them.
 QUOTED = [START_PROMPT.rstrip(), CLOSING_WORD, OUT_OF_RANGE]
 
