@@ -36,12 +36,13 @@ std::size_t report_len(const unsigned char *p, std::size_t n, int *at)
 {
 	if (n < 2 || p[0] != '\033' || p[1] != '[')
 		return 0;
+	static const unsigned char ends[] = {';', 'R'};
 	std::size_t i = 2;
 	for (int k = 0; k < 2; k++) {
 		std::size_t first = i;
 		for (at[k] = 0; i < n && i - first < 4 && p[i] >= '0' && p[i] <= '9'; i++)
 			at[k] = at[k] * 10 + (p[i] - '0');
-		if (i == first || i == n || p[i++] != ";R"[k])
+		if (i == first || i == n || p[i++] != ends[k])
 			return 0;
 	}
 	return i;
