@@ -49,16 +49,16 @@ def entries():
         yield d
 
 
-def settled(t, least=0.2):
-    """The screen once it has not changed for a while."""
+def settled(t, least=0.3):
+    """The screen once it has not changed for a while: the same three times
+    in a row, 0.2 s apart, so that a busy machine's slow redraw is not
+    taken for the end of one."""
     time.sleep(least)
-    last = t.screen()
-    while True:
+    seen = [t.screen()]
+    while len(seen) < 3 or seen[-3] != seen[-1] or seen[-2] != seen[-1]:
         time.sleep(0.2)
-        now = t.screen()
-        if now == last:
-            return now
-        last = now
+        seen.append(t.screen())
+    return seen[-1]
 
 
 def typed(tmux, exe, entries, term, answering, typing, want=None):
