@@ -142,12 +142,13 @@ def test_the_manual_pages_follow_an_edit_at_the_next_build(pytestconfig, path, o
         def run(*argv):
             r = subprocess.run(argv, cwd=d, capture_output=True, text=True)
             assert r.returncode == 0, f"{argv}: {r.stdout[-2000:]}{r.stderr[-2000:]}"
+        # The pages come with the configure step; any target's build checks
+        # first whether it must run again, so the smallest one will do.
         run("cmake", "-S", ".", "-B", "build", "-DBUILD_TESTING=OFF")
-        run("cmake", "--build", "build")
         text = read(os.path.join(d, path))
         assert old in text, f"{path} no longer says {old!r}: change this table"
         with open(os.path.join(d, path), "w", encoding="utf-8") as f:
             f.write(text.replace(old, new, 1))
-        run("cmake", "--build", "build")
+        run("cmake", "--build", "build", "--target", "quiz_texts")
         made = " ".join(read(os.path.join(d, "build", page)).replace("\\-", "-").split())
         assert says in made, f"{page} not made again after {path} changed"
