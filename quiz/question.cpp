@@ -5,7 +5,7 @@
 std::int32_t ask_question(int n)
 {
 	// 0 is no answer, so a read that stores nothing is refused.
-	std::int32_t ex[QUESTIONS] = {0, 0, 0};
+	std::int32_t ex[QUESTIONS] = {};
 
 	con_clear();
 	con_put_wrapped(sheet[n].line);

@@ -60,8 +60,10 @@ const char start_prompt[] = "Are You Ready?(Y/N) : ";
 const char closing_word[] = "종료!";
 const unsigned decline_pause_ms = 1500;
 
+// The one place a question lives: the sheet's length, the questions
+// written here, must be QUESTIONS, or the build stops.
 // clang-format off
-const question sheet[QUESTIONS] = {
+const question sheet[] = {
 	{":> 1. 다음 중, 반복문이 아닌 문법은 무엇인가.",
 	    ":> - 1. while문 / 2. switch문 / 3. do ~ while문 / 4. for문"},
 	{":> 2. 배열의 이름을 a로 선언 한 경우에 다음 중, 다른 것을 출력하는 것은 무엇인가.",
@@ -70,6 +72,7 @@ const question sheet[QUESTIONS] = {
 	    ":> - 1. strlen / 2. strcpy / 3. strncpy / 4. strcat"},
 };
 // clang-format on
+static_assert(sizeof sheet / sizeof sheet[0] == QUESTIONS, "a question for each of QUESTIONS");
 
 const char answer_prompt[] = ":> - - 답 : ";
 const char out_of_range[] = "범위를 벗어 난 숫자입니다.";

@@ -27,7 +27,8 @@ extern const char start_prompt[];
 extern const char closing_word[];
 extern const unsigned decline_pause_ms;
 
-extern const question sheet[QUESTIONS];
+// QUESTIONS of them: texts.cpp holds the sheet, and its length to that.
+extern const question sheet[];
 extern const char answer_prompt[];
 extern const char out_of_range[];
 extern const char answer_file[];
