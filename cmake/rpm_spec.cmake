@@ -1,7 +1,6 @@
 # The RPM spec that the source tarball carries, exam.spec in the build
 # tree: this version and description, and a %changelog made from the
 # released entries of doc/changelog (release_date.cmake), newest first.
-set(EXAM_RPM_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 # A ; would split CMake's list of lines: it stands as a byte 1 meanwhile.
 string(ASCII 1 semicolon)
 string(REPLACE ";" "${semicolon}" text "${EXAM_RELEASED_CHANGELOG}")
