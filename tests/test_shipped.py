@@ -18,9 +18,9 @@ import zipfile
 import pytest
 
 from harness import (BANNER_COLUMNS, CLOSE_PROMPT, CLOSING_WORD, DECLINE_PAUSE, NARROWEST_BOX,
-                     OUT_OF_RANGE, START_PROMPT, complete_run, guide_problems, scratch)
+                     OUT_OF_RANGE, START_PROMPT, complete_run, display_columns, guide_problems,
+                     scratch)
 from pty_terminal import korean_env
-from tmux_session import columns
 from windows_pe import problems
 
 NATIVE_FILES = {"bin/exam", "share/man/man1/exam.1.gz", "share/man/ko/man1/exam.1.gz",
@@ -62,7 +62,7 @@ def sections(shown):
 
 def too_wide(shown):
     """The lines of a page as man shows it that are wider than 80 columns."""
-    wide = [l for l in shown.splitlines() if columns(l) > 80]
+    wide = [l for l in shown.splitlines() if display_columns(l) > 80]
     return [f"lines wider than 80 columns: {wide[:2]}"] if wide else []
 
 

@@ -7,9 +7,8 @@ import time
 import pytest
 
 from harness import (ANSWER_PROMPT, BANNER, BANNER_TEXTS, CLOSING_WORD, NARROW, OUT_OF_RANGE,
-                     QUESTIONS, START_PROMPT, WINE, WINE_CMD, assert_paused, command, filled,
-                     windows_path)
-from tmux_session import columns
+                     QUESTIONS, START_PROMPT, WINE, WINE_CMD, assert_paused, command,
+                     display_columns, filled, windows_path)
 
 # Answers of an earlier examinee, for a session that starts with them.
 OLD = b"1 \r\n1 \r\n1 \r\n"
@@ -22,8 +21,8 @@ def opening_screen(t, old=None):
     for i, line in enumerate(BANNER):
         want = filled(line)
         assert lines[i].rstrip() == want.rstrip(), f"banner line {i + 1}"
-        assert columns(want) == 78, f"banner line {i + 1}"
-    assert {columns(lines[i].rstrip()[:-1]) for i in range(9)} == {76}, "right edges"
+        assert display_columns(want) == 78, f"banner line {i + 1}"
+    assert {display_columns(lines[i].rstrip()[:-1]) for i in range(9)} == {76}, "right edges"
     assert t.answers() == old, "Exam.txt touched before the start"
 
 
@@ -107,7 +106,7 @@ def test_narrow_box(exe, tmux, width):
     for i, line in enumerate(lines[:9]):
         edge = "┌└"[i // 8] + "┐┘"[i // 8] if i in (0, 8) else "││"
         row = line.rstrip()
-        assert row[:1] == edge[0] and row[-1:] == edge[1] and columns(row) == box - 1, \
+        assert row[:1] == edge[0] and row[-1:] == edge[1] and display_columns(row) == box - 1, \
             f"row {i + 1} is no part of a closed box {box} columns wide: {line!r}"
         if 0 < i < 8:
             assert row[2:-1].rstrip() == BANNER_TEXTS[i - 1].rstrip(), f"row {i + 1}"

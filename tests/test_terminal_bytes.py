@@ -403,11 +403,13 @@ def test_box_width_not_asked(exe, scratch_dir, locales, term, via, stty):
 
     env = dict(korean_env("C.UTF-8", locales), TERM=term)
     stdin = b"y\n1\n2\n3\n" if via == "pipe" else None
-    script = f'stty {stty} && exec "$0"' if stty else 'exec "$0" >"$1"'
-    argv = ["sh", "-c", script, exe, os.ttyname(other_slave)]
+    argv = [exe]
+    if stty:
+        argv = ["sh", "-c", f'stty {stty} && exec "$0"', exe]
+    elif via == "other_terminal":
+        argv = ["sh", "-c", 'exec "$0" >"$1"', exe, os.ttyname(other_slave)]
     try:
-        out, status = run_as_terminal(argv if stty or via == "other_terminal" else [exe],
-                                      scratch_dir, env, play, stdin=stdin)
+        out, status = run_as_terminal(argv, scratch_dir, env, play, stdin=stdin)
     finally:
         os.close(other)
         os.close(other_slave)

@@ -4,6 +4,7 @@ whether the terminal answers late, answers half, or never answers; Ctrl+Z
 while the answer is awaited gives the shell the modes it had."""
 
 import os
+import shutil
 import sys
 import termios
 import time
@@ -99,8 +100,7 @@ SHELLS = {
 
 @pytest.mark.parametrize("shell", SHELLS.values(), ids=SHELLS.keys())
 def test_ctrl_z_while_awaited_gives_the_shell_its_modes(exe, tmux, entries, shell):
-    if not any(os.access(os.path.join(d, shell[0]), os.X_OK)
-               for d in os.environ["PATH"].split(os.pathsep)):
+    if shutil.which(shell[0]) is None:
         pytest.skip(f"no {shell[0]}")
     t = tmux(["env", f"TERMINFO={entries}", f"TERM={DEAF}", "PS1=$ ", "PROMPT=$ ", *shell])
     t.wait_for_prompt("$ ")

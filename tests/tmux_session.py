@@ -5,9 +5,8 @@ import os
 import subprocess
 import sys
 import time
-import unicodedata
 
-from harness import ANSWER_PROMPT, QUESTIONS, START_PROMPT, answer_file
+from harness import ANSWER_PROMPT, QUESTIONS, START_PROMPT, answer_file, display_columns
 
 # Runs the program as the terminal's foreground job would, with the keys
 # that send signals left to it alone, then says how it ended and stays,
@@ -38,10 +37,6 @@ if child in select.select([test, child], [], [])[0]:
     select.select([test], [], [])
 os.killpg(0, signal.SIGKILL)
 """
-
-
-def columns(text):
-    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
 
 
 class Session:
@@ -103,7 +98,7 @@ class Session:
         """The prompt is the last thing on screen and the cursor waits after it."""
         lines = [l for l in self.screen() if l.strip()]
         return (bool(lines) and lines[-1] == prompt.rstrip()
-                and self.pane("#{cursor_x}") == str(columns(prompt)))
+                and self.pane("#{cursor_x}") == str(display_columns(prompt)))
 
     def ended_with(self):
         """The exit status once the program has ended, else None."""
