@@ -2,19 +2,33 @@
 
 #include <cstring>
 
-// The columns of the line's marks: the run of ASCII that is not a letter
-// before the first word, up to its last blank.
+// Whether text[0, len) is all digits.
+static bool digits(const char *text, std::size_t len)
+{
+	for (std::size_t i = 0; i < len; i++)
+		if (text[i] < '0' || text[i] > '9')
+			return false;
+	return true;
+}
+
+// The columns of the line's marks (":> 2. ", ":> - 1. "): its first words,
+// none with a letter or a byte outside ASCII, up to the number with a full
+// stop that ends them, and the blank after it; whatever the text after them
+// begins with. 0 for a line without.
 static std::size_t marks(const char *text)
 {
-	std::size_t hang = 0;
+	std::size_t word = 0; // where the word at i began
 	for (std::size_t i = 0; text[i] != '\0'; i++) {
 		auto c = (unsigned char)text[i];
 		if (c >= 0x80 || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'))
-			break;
+			return 0;
 		if (c == ' ')
-			hang = i + 1;
+			word = i + 1;
+		else if (c == '.' && i > word && text[i + 1] == ' ' &&
+		    digits(text + word, i - word))
+			return i + 2;
 	}
-	return hang;
+	return 0;
 }
 
 // The last blank in text that leaves at most room columns before it; where

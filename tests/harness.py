@@ -104,110 +104,70 @@ QUESTIONS = [
     (":> 3. 다음 중, 할당 된 배열의 길이만큼 문자열을 복사해주는 String.h 의 함수는 무엇인가.",
      ":> - 1. strlen / 2. strcpy / 3. strncpy / 4. strcat"),
 ]
-# The questions on a terminal too narrow for them, row by row: broken at
-# a blank, the rest under the first word after the line's marks.
-NARROW = {
-    80: [
-        ([QUESTIONS[0][0]], [QUESTIONS[0][1]]),
-        ([":> 2. 배열의 이름을 a로 선언 한 경우에 다음 중, 다른 것을 출력하는 것은",
-          "      무엇인가."], [QUESTIONS[1][1]]),
-        ([":> 3. 다음 중, 할당 된 배열의 길이만큼 문자열을 복사해주는 String.h 의 함수는",
-          "      무엇인가."], [QUESTIONS[2][1]]),
-    ],
-    # A first row that fills the terminal exactly stays whole.
-    77: [
-        ([QUESTIONS[0][0]], [QUESTIONS[0][1]]),
-        ([":> 2. 배열의 이름을 a로 선언 한 경우에 다음 중, 다른 것을 출력하는 것은",
-          "      무엇인가."], [QUESTIONS[1][1]]),
-        ([":> 3. 다음 중, 할당 된 배열의 길이만큼 문자열을 복사해주는 String.h 의 함수는",
-          "      무엇인가."], [QUESTIONS[2][1]]),
-    ],
-    71: [
-        ([QUESTIONS[0][0]], [QUESTIONS[0][1]]),
-        ([":> 2. 배열의 이름을 a로 선언 한 경우에 다음 중, 다른 것을 출력하는 것은",
-          "      무엇인가."], [QUESTIONS[1][1]]),
-        ([":> 3. 다음 중, 할당 된 배열의 길이만큼 문자열을 복사해주는 String.h 의",
-          "      함수는 무엇인가."], [QUESTIONS[2][1]]),
-    ],
-    60: [
-        ([QUESTIONS[0][0]], [QUESTIONS[0][1]]),
-        ([":> 2. 배열의 이름을 a로 선언 한 경우에 다음 중, 다른 것을",
-          "      출력하는 것은 무엇인가."], [QUESTIONS[1][1]]),
-        ([":> 3. 다음 중, 할당 된 배열의 길이만큼 문자열을 복사해주는",
-          "      String.h 의 함수는 무엇인가."], [QUESTIONS[2][1]]),
-    ],
-    # So does a continuation row that fills it exactly (question 2).
-    43: [
-        ([":> 1. 다음 중, 반복문이 아닌 문법은",
-          "      무엇인가."],
-         [":> - 1. while문 / 2. switch문 / 3. do ~",
-          "        while문 / 4. for문"]),
-        ([":> 2. 배열의 이름을 a로 선언 한 경우에 다음",
-          "      중, 다른 것을 출력하는 것은 무엇인가."], [QUESTIONS[1][1]]),
-        ([":> 3. 다음 중, 할당 된 배열의 길이만큼",
-          "      문자열을 복사해주는 String.h 의",
-          "      함수는 무엇인가."],
-         [":> - 1. strlen / 2. strcpy / 3. strncpy /",
-          "        4. strcat"]),
-    ],
-    40: [
-        ([":> 1. 다음 중, 반복문이 아닌 문법은",
-          "      무엇인가."],
-         [":> - 1. while문 / 2. switch문 / 3. do ~",
-          "        while문 / 4. for문"]),
-        ([":> 2. 배열의 이름을 a로 선언 한 경우에",
-          "      다음 중, 다른 것을 출력하는 것은",
-          "      무엇인가."], [QUESTIONS[1][1]]),
-        ([":> 3. 다음 중, 할당 된 배열의 길이만큼",
-          "      문자열을 복사해주는 String.h 의",
-          "      함수는 무엇인가."],
-         [":> - 1. strlen / 2. strcpy / 3. strncpy",
-          "        / 4. strcat"]),
-    ],
-    # Where the indent would take more than half the row (the choices'),
-    # the rest starts at the left edge; a word wider than the room left
-    # after the indent goes on a row of its own, for the terminal to wrap.
-    14: [
-        ([":> 1. 다음 중,",
-          "      반복문이",
-          "      아닌",
-          "      문법은",
-          "      무엇인가."],
-         [":> - 1.",
-          "while문 / 2.",
-          "switch문 / 3.",
-          "do ~ while문 /",
-          "4. for문"]),
-        ([":> 2. 배열의",
-          "      이름을",
-          "      a로 선언",
-          "      한",
-          "      경우에",
-          "      다음 중,",
-          "      다른",
-          "      것을",
-          "      출력하는",
-          "      것은",
-          "      무엇인가."],
-         [":> - 1. a / 2.",
-          "*a / 3. &a /",
-          "4. &a[0]"]),
-        ([":> 3. 다음 중,",
-          "      할당 된",
-          "      배열의",
-          "      길이만큼",
-          "      문자열을",
-          "      복사해주는",
-          "      String.h",
-          "      의",
-          "      함수는",
-          "      무엇인가."],
-         [":> - 1. strlen",
-          "/ 2. strcpy /",
-          "3. strncpy /",
-          "4. strcat"]),
-    ],
-}
+# How many questions a complete run answers; every complete run's input,
+# its Exam.txt and every loop over the questions follow it.
+COUNT = len(QUESTIONS)
+
+
+def answers(first=1):
+    """An answer for each question: first, then on from it, 4 followed by 1."""
+    return tuple((first - 1 + n) % 4 + 1 for n in range(COUNT))
+
+
+def typed(*given, end=b"\n"):
+    """The answers given, each typed on a line of its own."""
+    return b"".join(b"%d%s" % (a, end) for a in given)
+
+
+def answer_lines(*given):
+    """Exam.txt for the answers given: a line each, the digit, a blank, CR LF."""
+    return b"".join(b"%d \r\n" % a for a in given)
+
+
+# A complete run: its reply and answers, and the Exam.txt they leave.
+ANSWERS = answers()
+COMPLETE = b"y\n" + typed(*ANSWERS)
+COMPLETED = answer_lines(*ANSWERS)
+
+
+def marks(text):
+    """The columns of a line's marks (":> 2. ", ":> - 1. "): its first
+    words, none with a letter or a wide character, to the number with a
+    full stop that ends them; 0 for a line without."""
+    at = 0
+    for word in text.split(" ")[:-1]:
+        at += len(word) + 1
+        if not word.isascii() or any(c.isalpha() for c in word):
+            return 0
+        if word[:-1].isdigit() and word.endswith("."):
+            return at
+    return 0
+
+
+def rows(text, columns):
+    """The rows of a question or choice line on a terminal that many columns
+    wide (None: of no known width): what fits stays whole; otherwise it is
+    broken at blanks, each row as full as it goes, the rest under the text
+    after the marks, or at the left edge where that indent would take more
+    than half the row. A word too wide for the room stands alone on a row.
+    Columns are CP949's, a Hangul syllable two."""
+    def width(s):
+        return len(s.encode("cp949"))
+    if not columns or width(text) <= columns:
+        return [text]
+    indent = marks(text) if marks(text) * 2 <= columns else 0
+    words = text.split(" ")
+    out, row = [], words[0]
+    for word in words[1:]:
+        lead = indent if out else 0
+        if lead + width(row) + 1 + width(word) <= columns:
+            row += " " + word
+        else:
+            out.append(" " * lead + row)
+            row = word
+    return out + [" " * (indent if out else 0) + row]
+
+
 ANSWER_PROMPT = ":> - - 답 : "
 OUT_OF_RANGE = "범위를 벗어 난 숫자입니다."
 # Where the program's own console window would close at an end with a
@@ -236,18 +196,15 @@ def filled(text):
 def intro(columns=None):
     """The opening screen as written; on a terminal of that many columns,
     as it fits there."""
-    rows = NARROW_BANNER.get(columns, BANNER)
-    return "".join(row + "\n" for row in rows) + START_PROMPT
+    shown = NARROW_BANNER.get(columns, BANNER)
+    return "".join(row + "\n" for row in shown) + START_PROMPT
 
 
 def question(n, columns=None):
     """Question n as written; on a terminal of that many columns, as it
     breaks there."""
-    if columns in NARROW:
-        rows = NARROW[columns][n][0] + NARROW[columns][n][1]
-    else:
-        rows = QUESTIONS[n]
-    return "".join(row + "\n" for row in rows) + ANSWER_PROMPT
+    shown = rows(QUESTIONS[n][0], columns) + rows(QUESTIONS[n][1], columns)
+    return "".join(row + "\n" for row in shown) + ANSWER_PROMPT
 
 
 def piped_output(shown, refused=False, declined=False):
@@ -266,10 +223,6 @@ def warning(exe, posix, windows):
     C library's text natively, Windows' (as Wine words it) for a .exe."""
     why = windows if exe.endswith(".exe") else posix
     return b"exam: Exam.txt: " + why.encode() + b"\r\n"
-
-
-def answer_lines(*answers):
-    return b"".join(b"%d \r\n" % a for a in answers)
 
 
 # Wine's 32-bit loader, for the 32-bit program; EXAM_WINE may name another.
@@ -373,9 +326,9 @@ def wait_until(test, timeout=20, step=0.005):
 
 
 def assert_completed(status, d):
-    """A complete run of the answers 1, 2 and 3 ended with status in d."""
+    """A complete run of ANSWERS ended with status in d."""
     assert status == 0, f"status {status}"
-    assert answer_file(d) == b"1 \r\n2 \r\n3 \r\n"
+    assert answer_file(d) == COMPLETED
 
 
 def environment():
@@ -390,10 +343,10 @@ def complete_run(exe):
     """A copy of the program completes a quiz on piped input: the whole
     text, the answers, status 0, and arguments it takes no notice of."""
     with scratch() as d:
-        r = run(exe, b"y\n2\n3\n3\n", d, ["--help", "Other.txt"])
+        r = run(exe, b"y\n" + typed(*answers(2)), d, ["--help", "Other.txt"])
         assert (r.returncode, r.stderr) == (0, b"")
-        assert r.stdout == piped_output(3)
-        assert answer_file(d) == b"2 \r\n3 \r\n3 \r\n"
+        assert r.stdout == piped_output(COUNT)
+        assert answer_file(d) == answer_lines(*answers(2))
         assert os.listdir(d) == ["Exam.txt"]
 
 

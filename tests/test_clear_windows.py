@@ -10,8 +10,8 @@ import subprocess
 
 import pytest
 
-from harness import (WINE, WINE_CMD, assert_completed, beside, environment, piped_output,
-                     scratch, windows_path)
+from harness import (COMPLETE, COUNT, WINE, WINE_CMD, assert_completed, beside, environment,
+                     piped_output, scratch, windows_path)
 
 pytestmark = pytest.mark.windows
 
@@ -36,7 +36,7 @@ def test_clear(exe, scratch_dir, setting, plant, starts):
             shutil.copy(fake, os.path.join(scratch_dir, "cmd.exe"))
         setting = setting.format(fake=windows_path(fake), tools=windows_path(tools))
         r = subprocess.run([WINE, WINE_CMD, "/c", f"{setting}&& {windows_path(exe)}"],
-                           input=b"y\n1\n2\n3\n", cwd=scratch_dir, capture_output=True,
+                           input=COMPLETE, cwd=scratch_dir, capture_output=True,
                            timeout=120, env=environment())
         log = os.path.join(scratch_dir, "interpreter.log")
         lines = open(log).read().splitlines() if os.path.exists(log) else []
@@ -44,5 +44,5 @@ def test_clear(exe, scratch_dir, setting, plant, starts):
         if os.path.exists(tools_log):
             lines += ["(on PATH) " + l for l in open(tools_log).read().splitlines()]
     assert lines == [f"{windows_path(fake)} /c cls"] * starts, "the interpreter's starts"
-    assert r.stdout == piped_output(3)
+    assert r.stdout == piped_output(COUNT)
     assert_completed(r.returncode, scratch_dir)

@@ -15,9 +15,9 @@ import subprocess
 
 import pytest
 
-from harness import (CLOSE_PROMPT, OUT_OF_RANGE, WINE, answer_file, beside, dies_with_test,
-                     environment, piped_output, scratch, stop_wine, wait_until, warning,
-                     windows_path)
+from harness import (ANSWERS, CLOSE_PROMPT, COMPLETED, OUT_OF_RANGE, WINE, answer_file, beside,
+                     dies_with_test, environment, piped_output, scratch, stop_wine, wait_until,
+                     warning, windows_path)
 from x_display import type_lines, xdotool
 
 pytestmark = pytest.mark.windows
@@ -121,8 +121,7 @@ OWN = ("--new-console",)
 # console_parent's mode, lines typed, kept?, status, Exam.txt
 CASES = {
     "a_refusal_keeps_the_window_until_enter": (OWN, ["y", "7"], True, "0x1", b""),
-    "a_complete_run_closes_it_at_once": (OWN, ["y", "1", "2", "3"], False, "0",
-                                         b"1 \r\n2 \r\n3 \r\n"),
+    "a_complete_run_closes_it_at_once": (OWN, ["y", *map(str, ANSWERS)], False, "0", COMPLETED),
     "a_declined_start_closes_it_after_the_pause": (OWN, ["n"], False, "0", None),
     # The third Enter is typed while question 1 is still being cleared,
     # well before the prompt: it does not count.

@@ -14,10 +14,10 @@ from concurrent.futures import ThreadPoolExecutor
 
 import pytest
 
-from harness import (ANSWER_PROMPT, WINE, answer_file, answer_lines, beside, command,
-                     environment, reading_stdin, scratch, wait_until, warning, windows_path)
+from harness import (ANSWER_PROMPT, ANSWERS, COMPLETE, COMPLETED, COUNT, WINE, answer_file,
+                     answer_lines, beside, command, environment, piped_output, question,
+                     reading_stdin, scratch, typed, wait_until, warning, windows_path)
 
-ANSWERS = (1, 2, 3)
 SIGNALS = (signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGTERM)
 # The status of a Windows console program ended by Ctrl+C or Ctrl+Break.
 STATUS_CONTROL_C_EXIT = 0xC000013A
@@ -75,13 +75,13 @@ def waiting(spawn, exe, d, typed, preexec=default_ends, also=lambda: True):
 
 
 @pytest.mark.native
-@pytest.mark.parametrize("accepted", [0, 1, 2], ids=lambda k: f"after_{k}_answers")
+@pytest.mark.parametrize("accepted", range(COUNT), ids=lambda k: f"after_{k}_answers")
 @pytest.mark.parametrize("sig", SIGNALS, ids=lambda s: s.name)
 def test_signal_on_pipe(exe, scratch_dir, spawn, sig, accepted):
-    """Each end at questions 1, 2 and 3, the input a pipe left open."""
+    """Each end at each question, the input a pipe left open."""
     d = scratch_dir
-    typed = b"y\n" + b"".join(b"%d\n" % a for a in ANSWERS[:accepted])
-    p = waiting(spawn, exe, d, typed, also=lambda: answer_file(d) == b"")
+    p = waiting(spawn, exe, d, b"y\n" + typed(*ANSWERS[:accepted]),
+                also=lambda: answer_file(d) == b"")
     p.send_signal(sig)
     err = ended(p)
     no_core(d)
@@ -97,19 +97,19 @@ def test_sighup_ignored_on_entry_stays_ignored(exe, scratch_dir, spawn):
     def ignoring_hangups():
         default_ends()
         signal.signal(signal.SIGHUP, signal.SIG_IGN)
-    p = waiting(spawn, exe, scratch_dir, b"y\n1\n", preexec=ignoring_hangups)
+    p = waiting(spawn, exe, scratch_dir, b"y\n" + typed(*ANSWERS[:1]), preexec=ignoring_hangups)
     p.send_signal(signal.SIGHUP)
     try:
-        p.stdin.write(b"2\n3\n")
+        p.stdin.write(typed(*ANSWERS[1:]))
         p.stdin.close()
     except BrokenPipeError:
         pass
     assert p.wait(timeout=20) == 0
-    assert answer_file(scratch_dir) == b"1 \r\n2 \r\n3 \r\n"
+    assert answer_file(scratch_dir) == COMPLETED
 
 
 # What the driver's moments leave: the lines added before the end, whole
-# and once. Its first line is five bytes, so that the 1024th line's line
+# and once; the driver's own lines, not the quiz's. Its first line is five bytes, so that the 1024th line's line
 # end does not fit in the stream's buffer.
 MOMENTS = {
     "addition": b"10 \r\n" + answer_lines(*(i % 4 + 1 for i in range(1022))) + b"1 \r\n",
@@ -139,15 +139,15 @@ def test_end_at_an_exact_moment(exe, scratch_dir, moment):
 
 
 @pytest.mark.native
-def test_timeout_ends_the_exam_at_question_3(exe, scratch_dir, spawn):
+def test_timeout_ends_the_exam_at_the_last_question(exe, scratch_dir, spawn):
     p = spawn(["timeout", "1", *command(exe)], stdin=subprocess.PIPE,
               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, cwd=scratch_dir,
               env=environment(), preexec_fn=default_ends)
-    p.stdin.write(b"y\n1\n2\n")
+    p.stdin.write(b"y\n" + typed(*ANSWERS[:-1]))
     p.stdin.flush()
     err = ended(p)
     assert p.returncode == 124
-    assert answer_file(scratch_dir) == b"1 \r\n2 \r\n"
+    assert answer_file(scratch_dir) == answer_lines(*ANSWERS[:-1])
     assert err == b""
 
 
@@ -165,9 +165,10 @@ def test_sigterm_with_exam_txt_on_a_full_device(exe, scratch_dir, spawn):
 @pytest.mark.native
 def test_a_size_limit_of_0_blocks(exe, scratch_dir):
     r = subprocess.run(["sh", "-c", 'ulimit -f 0 && exec "$0"', *command(exe)],
-                       input=b"y\n1\n2\n3\n", capture_output=True, cwd=scratch_dir,
+                       input=COMPLETE, capture_output=True, cwd=scratch_dir,
                        env=environment(), timeout=20)
     assert r.returncode == 2
+    assert r.stdout == piped_output(COUNT), "not every question was answered"
     # A gcov build cannot write its counts either, and says so.
     told = b"".join(l for l in r.stderr.splitlines(True) if b"profiling" not in l)
     assert told == warning(exe, "File too large", "")
@@ -184,10 +185,11 @@ def one_race(exe, rng, base):
                              preexec_fn=default_ends)
         try:
             start = time.monotonic()
-            gaps = [rng.uniform(0, base / 3) for _ in range(4)]
+            lines = [b"y\n"] + [typed(a) for a in ANSWERS]
+            gaps = [rng.uniform(0, base / 3) for _ in lines]
             at = rng.uniform(0.2 * base, 0.8 * base + sum(gaps))
             written = 0
-            for line, gap in zip((b"y\n", b"1\n", b"2\n", b"3\n"), gaps):
+            for line, gap in zip(lines, gaps):
                 if time.monotonic() - start >= at:
                     break
                 try:
@@ -214,8 +216,8 @@ def one_race(exe, rng, base):
         statuses = (0, -signal.SIGTERM, -signal.SIGHUP) if second else (0, -signal.SIGTERM)
         if p.returncode not in statuses:
             errors.append(f"status {p.returncode}")
-        prefixes = [None] + [answer_lines(*ANSWERS[:k]) for k in range(4)]
-        if got not in prefixes or (p.returncode == 0 and got != answer_lines(*ANSWERS)):
+        prefixes = [None] + [answer_lines(*ANSWERS[:k]) for k in range(COUNT + 1)]
+        if got not in prefixes or (p.returncode == 0 and got != COMPLETED):
             errors.append(f"Exam.txt {got!r}")
         if err:
             errors.append(f"stderr {err!r}")
@@ -228,7 +230,7 @@ def run_length(exe):
     for _ in range(5):
         with scratch() as d:
             started = time.monotonic()
-            subprocess.run(command(exe), input=b"y\n1\n2\n3\n", capture_output=True, cwd=d,
+            subprocess.run(command(exe), input=COMPLETE, capture_output=True, cwd=d,
                            env=environment(), timeout=60)
             times.append(time.monotonic() - started)
     return sorted(times)[2]
@@ -263,11 +265,13 @@ def test_sigterm_at_random_moments(exe):
 
 
 # The same ends in a terminal under tmux: sent to the program, and typed as
-# Ctrl+C and Ctrl+\ at question 3. Nothing more shows.
+# Ctrl+C and Ctrl+\ at the last question. Nothing more shows.
 ON_TERMINAL = [pytest.param(sig, k, None, id=f"{sig.name}_at_question_{k + 1}")
-               for sig in SIGNALS for k in range(3)]
-ON_TERMINAL += [pytest.param(signal.SIGINT, 2, "C-c", id="ctrl_c_typed_at_question_3"),
-                pytest.param(signal.SIGQUIT, 2, "C-\\", id="ctrl_backslash_typed_at_question_3")]
+               for sig in SIGNALS for k in range(COUNT)]
+ON_TERMINAL += [pytest.param(signal.SIGINT, COUNT - 1, "C-c",
+                             id="ctrl_c_typed_at_the_last_question"),
+                pytest.param(signal.SIGQUIT, COUNT - 1, "C-\\",
+                             id="ctrl_backslash_typed_at_the_last_question")]
 
 
 @pytest.mark.native
@@ -285,7 +289,7 @@ def test_end_on_terminal(exe, tmux, sig, k, key):
     assert status == -sig
     assert t.answers() == answer_lines(*ANSWERS[:k])
     if key:  # the terminal's own echo of the key, as ^C or ^\
-        before[2] = ANSWER_PROMPT + "^" + key[-1].upper()
+        before[question(k, t.columns).count("\n")] = ANSWER_PROMPT + "^" + key[-1].upper()
     settled = time.monotonic() + 1
     while t.screen() != before and time.monotonic() < settled:
         time.sleep(0.05)
@@ -302,18 +306,18 @@ def read(path):
         return ""
 
 
-# Ctrl+C typed on the Windows program's console at questions 2 and 3; at
-# question 3, SIGINT sent to its Wine process, Ctrl+C sent by another
+# Ctrl+C typed on the Windows program's console at question 2 and the last;
+# at the last, SIGINT sent to its Wine process, Ctrl+C sent by another
 # program on the same console, and Ctrl+Break brought as the console
 # brings it, on a thread started in the program at CtrlRoutine (Wine 8
 # sends no Ctrl+Break from a program, and a closed terminal brings no
 # close event).
 ON_WINDOWS = {
     "ctrl_c_typed_at_question_2": ("Ctrl+C typed", 1),
-    "ctrl_c_typed_at_question_3": ("Ctrl+C typed", 2),
-    "sigint_at_question_3": ("SIGINT", 2),
-    "ctrl_c_sent_at_question_3": ("Ctrl+C sent", 2),
-    "ctrl_break_at_question_3": ("Ctrl+Break sent", 2),
+    "ctrl_c_typed_at_the_last_question": ("Ctrl+C typed", COUNT - 1),
+    "sigint_at_the_last_question": ("SIGINT", COUNT - 1),
+    "ctrl_c_sent_at_the_last_question": ("Ctrl+C sent", COUNT - 1),
+    "ctrl_break_at_the_last_question": ("Ctrl+Break sent", COUNT - 1),
 }
 
 

@@ -15,8 +15,8 @@ import subprocess
 
 import pytest
 
-from harness import (WINE, WINESERVER, answer_file, copy_tracked, dies_with_test, environment,
-                     guide_problems, scratch, stop_wine, wait_until)
+from harness import (ANSWERS, COMPLETED, WINE, WINESERVER, answer_file, copy_tracked,
+                     dies_with_test, environment, guide_problems, scratch, stop_wine, wait_until)
 from x_display import type_lines, xdotool
 
 pytestmark = [pytest.mark.windows, pytest.mark.timeout(600)]
@@ -288,9 +288,9 @@ def test_from_the_shortcut_a_refusal_keeps_the_window_until_enter(prefix, upgrad
 
 
 def test_from_the_shortcut_a_quiz_completes_in_the_home_folder(prefix, upgrade):
-    errors = from_shortcut(prefix, ["y", "1", "2", "3"], kept=False)
+    errors = from_shortcut(prefix, ["y", *map(str, ANSWERS)], kept=False)
     assert not errors, "\n".join(errors)
-    assert answer_file(prefix.unix(prefix.home)) == b"1 \r\n2 \r\n3 \r\n"
+    assert answer_file(prefix.unix(prefix.home)) == COMPLETED
 
 
 def test_an_older_version_is_refused(prefix, msi, older_msi, version, upgrade):

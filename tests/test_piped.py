@@ -8,8 +8,9 @@ from typing import NamedTuple, Optional
 
 import pytest
 
-from harness import (answer_file, assert_paused, command, environment, piped_output,
-                     reading_stdin, run, warning)
+from harness import (ANSWERS, COMPLETE, COMPLETED, COUNT, answer_file, answer_lines, answers,
+                     assert_paused, command, environment, piped_output, reading_stdin, run,
+                     typed, warning)
 
 OLD = b"earlier answers\r\n"
 
@@ -18,22 +19,33 @@ class Case(NamedTuple):
     stdin: bytes
     exam_txt: Optional[bytes]  # after the run; None: there is none
     status: int
-    shown: int = 3  # questions shown
+    shown: int = COUNT  # questions shown
     refused: bool = False
     declined: bool = False
     before: Optional[bytes] = None  # Exam.txt before the run; None: there is none
     args: tuple = ()
 
 
+# All but the last answer, typed plainly: for a case about the last one.
+BEFORE_LAST = b"y\n" + typed(*ANSWERS[:-1])
+
+
+# Signs and leading zeros, each form in turn.
+SIGNED = (b"+%d\n", b"0%d\n", b"0" * 21 + b"%d\n")
+
 CASES = {
-    "complete": Case(b"y\n2\n3\n3\n", b"2 \r\n3 \r\n3 \r\n", 0, args=("--help", "Other.txt")),
-    "complete_crlf_upper_y": Case(b"Y\r\n1\r\n4\r\n2\r\n", b"1 \r\n4 \r\n2 \r\n", 0, before=OLD),
-    "last_answer_at_end_of_input": Case(b"y\n1\n2\n3", b"1 \r\n2 \r\n3 \r\n", 0),
-    "blank_lines_skipped": Case(b"y\n\n\n\n2\n\n3\n  \t4\n", b"2 \r\n3 \r\n4 \r\n", 0),
-    "one_line_answers_all": Case(b"y\n1 2 3\n", b"1 \r\n2 \r\n3 \r\n", 0),
-    "reply_y3_answers_first": Case(b"y3\n2\n1\n", b"3 \r\n2 \r\n1 \r\n", 0),
-    "signs_and_zeros": Case(b"y\n+3\n03\n0000000000000000000004\n", b"3 \r\n3 \r\n4 \r\n", 0),
-    "leftover_after_last_is_ignored": Case(b"y\n1\n2\n4x\n", b"1 \r\n2 \r\n4 \r\n", 0),
+    "complete": Case(b"y\n" + typed(*answers(2)), answer_lines(*answers(2)), 0,
+                     args=("--help", "Other.txt")),
+    "complete_crlf_upper_y": Case(b"Y\r\n" + typed(*answers(4), end=b"\r\n"),
+                                  answer_lines(*answers(4)), 0, before=OLD),
+    "last_answer_at_end_of_input": Case(COMPLETE[:-1], COMPLETED, 0),
+    "blank_lines_skipped": Case(b"y\n\n\n\n" + b"\n\n  \t".join(b"%d" % a for a in answers(2))
+                                + b"\n", answer_lines(*answers(2)), 0),
+    "one_line_answers_all": Case(b"y\n" + b" ".join(b"%d" % a for a in ANSWERS) + b"\n",
+                                 COMPLETED, 0),
+    "reply_y3_answers_first": Case(b"y3\n" + typed(*answers(3)[1:]), answer_lines(*answers(3)), 0),
+    "leftover_after_last_is_ignored": Case(BEFORE_LAST + b"4x\n",
+                                           answer_lines(*ANSWERS[:-1], 4), 0),
     # Declines: nothing is written and an old file is kept.
     "decline_n": Case(b"n\n", OLD, 0, shown=0, declined=True, before=OLD),
     "decline_upper_n": Case(b"N\n", None, 0, shown=0, declined=True),
@@ -46,7 +58,8 @@ CASES = {
     # Refusals: the answers before stay, the status is 1.
     "refuse_zero": Case(b"y\n0\n", b"", 1, shown=1, refused=True, before=OLD),
     "refuse_five_at_2": Case(b"y\n1\n5\n", b"1 \r\n", 1, shown=2, refused=True),
-    "refuse_negative_at_3": Case(b"y\n1\n2\n-1\n", b"1 \r\n2 \r\n", 1, refused=True),
+    "refuse_negative_at_the_last": Case(BEFORE_LAST + b"-1\n", answer_lines(*ANSWERS[:-1]), 1,
+                                        refused=True),
     "refuse_letter": Case(b"y\na\n", b"", 1, shown=1, refused=True),
     "refuse_yes": Case(b"yes\n", b"", 1, shown=1, refused=True),
     "refuse_leftover_x": Case(b"y\n4x\n", b"4 \r\n", 1, shown=2, refused=True),
@@ -82,7 +95,7 @@ def test_answer_file_is_a_directory(exe, scratch_dir):
     """Exam.txt cannot be made: said before any question, the directory kept."""
     path = os.path.join(scratch_dir, "Exam.txt")
     os.mkdir(path)
-    r = run(exe, b"y\n1\n2\n3\n", scratch_dir)
+    r = run(exe, COMPLETE, scratch_dir)
     assert r.returncode == 2
     assert os.path.isdir(path)
     assert r.stderr == warning(exe, "Is a directory", "Access denied")
@@ -93,24 +106,24 @@ def test_output_held_until_the_end(exe, scratch_dir, spawn):
     """Output to a file, and the answers, are written when the quiz ends,
     not while it waits at a question."""
     out_path = os.path.join(scratch_dir, "out")
-    answers = os.path.join(scratch_dir, "Exam.txt")
+    exam_txt = os.path.join(scratch_dir, "Exam.txt")
     with open(out_path, "wb") as out:
         p = spawn(command(exe), stdin=subprocess.PIPE, stdout=out, cwd=scratch_dir,
                   env=environment())
-    p.stdin.write(b"y\n2\n")
+    p.stdin.write(b"y\n" + typed(*answers(2)[:1]))
     p.stdin.flush()
     deadline = time.monotonic() + 30
-    while not os.path.exists(answers) and time.monotonic() < deadline:
+    while not os.path.exists(exam_txt) and time.monotonic() < deadline:
         time.sleep(0.05)
     time.sleep(0.5)  # question 2 waits for its answer by now
     assert os.path.getsize(out_path) == 0, "written before the end"
     assert answer_file(scratch_dir) == b"", "Exam.txt missing or not empty while it waits"
-    p.stdin.write(b"3\n4\n")
+    p.stdin.write(typed(*answers(2)[1:]))
     p.stdin.close()
     assert p.wait(timeout=60) == 0
     with open(out_path, "rb") as f:
-        assert f.read() == piped_output(3)
-    assert answer_file(scratch_dir) == b"2 \r\n3 \r\n4 \r\n"
+        assert f.read() == piped_output(COUNT)
+    assert answer_file(scratch_dir) == answer_lines(*answers(2))
 
 
 def reading(exe, pid):
@@ -129,7 +142,7 @@ def test_lines_ended_by_cr_alone_in_later_writes(exe, scratch_dir, spawn):
     left past the data is not their line end."""
     p = spawn(command(exe), stdin=subprocess.PIPE, stdout=subprocess.PIPE, cwd=scratch_dir,
               env=environment())
-    for data in (b"y\n\n\n\n", b"1\r", b"2\r3\r"):
+    for data in (b"y\n\n\n\n", typed(*ANSWERS[:1], end=b"\r"), typed(*ANSWERS[1:], end=b"\r")):
         deadline = time.monotonic() + 30
         while not reading(exe, p.pid) and time.monotonic() < deadline:
             time.sleep(0.005)
@@ -137,5 +150,5 @@ def test_lines_ended_by_cr_alone_in_later_writes(exe, scratch_dir, spawn):
         p.stdin.flush()
     out, _ = p.communicate(timeout=60)
     assert p.returncode == 0
-    assert out == piped_output(3)
-    assert answer_file(scratch_dir) == b"1 \r\n2 \r\n3 \r\n"
+    assert out == piped_output(COUNT)
+    assert answer_file(scratch_dir) == COMPLETED

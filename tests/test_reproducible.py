@@ -13,7 +13,8 @@ import time
 
 import pytest
 
-from harness import assert_completed, copy_tracked, piped_output, scratch, tracked
+from harness import (COMPLETE, COUNT, assert_completed, copy_tracked, piped_output, scratch,
+                     tracked)
 
 pytestmark = [pytest.mark.native, pytest.mark.timeout(1800)]
 KINDS = ("native", "win32", "msi", "source")
@@ -130,11 +131,11 @@ def assert_tarball_builds(tarball, files, version):
                 errors.append("its MANIFEST does not list what it holds")
         readme = open(os.path.join(tree, "README.md")).read()
         first = re.search(r"```sh\n(.*)\n", readme)[1]
-        r = subprocess.run(["bash", "-c", first], cwd=tree, input=b"y\n1\n2\n3\n",
+        r = subprocess.run(["bash", "-c", first], cwd=tree, input=COMPLETE,
                            capture_output=True)
         assert not errors, "\n".join(errors)
         assert r.returncode == 0, f"{first!r}: {r.stderr.decode(errors='replace')}"
-        assert r.stdout.endswith(piped_output(3)), \
+        assert r.stdout.endswith(piped_output(COUNT)), \
             f"{first!r} did not show the quiz: ...{r.stdout[-200:]!r}"
         assert_completed(r.returncode, tree)
 

@@ -11,7 +11,7 @@ import subprocess
 
 import pytest
 
-from harness import answer_file, piped_output, scratch
+from harness import COMPLETE, COMPLETED, COUNT, answer_file, piped_output, scratch
 from pty_terminal import korean_env
 
 pytestmark = pytest.mark.native
@@ -100,10 +100,10 @@ def test_installed_into_an_empty_root(rpms, locales):
                                check=True).stdout.split()
         assert "/usr/share/man/ko/man1/exam.1.gz" in files, "no Korean manual page"
         assert any(f.endswith("/LICENSE") and "/licenses/" in f for f in files), "no licence"
-        q = subprocess.run([os.path.join(root, "usr", "bin", "exam")], input=b"y\n1\n2\n3\n",
+        q = subprocess.run([os.path.join(root, "usr", "bin", "exam")], input=COMPLETE,
                            capture_output=True, cwd=d)
-        assert q.returncode == 0 and q.stdout == piped_output(3)
-        assert answer_file(d) == b"1 \r\n2 \r\n3 \r\n"
+        assert q.returncode == 0 and q.stdout == piped_output(COUNT)
+        assert answer_file(d) == COMPLETED
         env = dict(korean_env("C.UTF-8", locales), PAGER="cat", MANWIDTH="80",
                    MANPATH=os.path.join(root, "usr", "share", "man"))
         page = subprocess.run(["man", "-L", "ko", "exam"], capture_output=True, text=True,

@@ -10,9 +10,8 @@ import time
 
 import pytest
 
-from harness import answer_file, command, environment, piped_output, run, warning
-
-FULL = b"y\n1\n2\n3\n"
+from harness import (ANSWERS, COMPLETE, COMPLETED, COUNT, answer_file, answer_lines, answers,
+                     command, environment, piped_output, run, typed, warning)
 
 
 def shell(exe, redirect, stdin, d):
@@ -24,15 +23,15 @@ def shell(exe, redirect, stdin, d):
 
 def test_stdout_is_dev_full(exe, scratch_dir):
     with open("/dev/full", "wb") as full:
-        r = subprocess.run(command(exe), input=FULL, cwd=scratch_dir, stdout=full,
+        r = subprocess.run(command(exe), input=COMPLETE, cwd=scratch_dir, stdout=full,
                            stderr=subprocess.PIPE, timeout=60, env=environment())
     assert r.returncode == 0
-    assert answer_file(scratch_dir) == b"1 \r\n2 \r\n3 \r\n"
+    assert answer_file(scratch_dir) == COMPLETED
 
 
 CLOSED = {
-    "stdout_closed": (">&-", FULL, 0, b"1 \r\n2 \r\n3 \r\n"),
-    "stdout_and_stderr_closed": (">&- 2>&-", FULL, 0, b"1 \r\n2 \r\n3 \r\n"),
+    "stdout_closed": (">&-", COMPLETE, 0, COMPLETED),
+    "stdout_and_stderr_closed": (">&- 2>&-", COMPLETE, 0, COMPLETED),
     "stdout_closed_refused": (">&-", b"y\n1\n9\n", 1, b"1 \r\n"),
 }
 
@@ -51,13 +50,13 @@ def test_reader_gone(exe, scratch_dir, spawn, keep):
               env=environment())
     if keep == 0:
         p.stdout.close()
-    p.stdin.write(FULL)
+    p.stdin.write(COMPLETE)
     p.stdin.close()
     if keep:
         p.stdout.read(keep)
         p.stdout.close()
     assert p.wait(timeout=60) == 0
-    assert answer_file(scratch_dir) == b"1 \r\n2 \r\n3 \r\n"
+    assert answer_file(scratch_dir) == COMPLETED
 
 
 def test_stdin_closed(exe, scratch_dir):
@@ -75,10 +74,10 @@ def test_stdin_is_dev_null(exe, scratch_dir):
 
 
 LONG = {
-    "1_mib_of_blanks_before_an_answer": (b"y\n" + b" " * (1 << 20) + b"2\n3\n4\n", 0,
-                                         b"2 \r\n3 \r\n4 \r\n"),
-    "100_000_empty_lines": (b"y\n" + b"\n" * 100000 + b"\r\n" * 50000 + b"1\n2\n3\n", 0,
-                            b"1 \r\n2 \r\n3 \r\n"),
+    "1_mib_of_blanks_before_an_answer": (b"y\n" + b" " * (1 << 20) + typed(*answers(2)), 0,
+                                         answer_lines(*answers(2))),
+    "100_000_empty_lines": (b"y\n" + b"\n" * 100000 + b"\r\n" * 50000 + typed(*ANSWERS), 0,
+                            COMPLETED),
     "a_number_of_10_000_digits": (b"y\n" + b"9" * 10000 + b"\n1\n1\n", 1, b""),
     "10_000_digits_that_would_wrap_to_1": (b"y\n2\n" + b"0" * 9990 + b"4294967297\n", 1,
                                            b"2 \r\n"),
@@ -108,7 +107,7 @@ def test_read_only_directory(exe, scratch_dir):
     cmd = [os.path.join(prog, os.path.basename(exe))]
     if os.geteuid() == 0:
         cmd = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"] + cmd
-    r = subprocess.run(cmd, input=FULL, cwd=work, capture_output=True, timeout=60,
+    r = subprocess.run(cmd, input=COMPLETE, cwd=work, capture_output=True, timeout=60,
                        env=environment())
     assert r.returncode == 2
     assert r.stderr == warning(exe, "Permission denied", "Access denied")
@@ -119,7 +118,7 @@ def test_read_only_directory(exe, scratch_dir):
 # Answers that cannot reach Exam.txt are said, not hidden, at the end and
 # at a refusal alike; a refusal with nothing to write stays quiet.
 FULL_DEVICE = {
-    "exam_txt_on_a_full_device": (FULL, 2, piped_output(3), True),
+    "exam_txt_on_a_full_device": (COMPLETE, 2, piped_output(COUNT), True),
     "full_device_refused_at_question_2": (b"y\n1\n9\n", 2, piped_output(2, refused=True), True),
     "full_device_refused_at_question_1": (b"y\n9\n", 1, piped_output(1, refused=True), False),
 }

@@ -6,9 +6,10 @@ import time
 
 import pytest
 
-from harness import (ANSWER_PROMPT, BANNER, BANNER_TEXTS, CLOSING_WORD, NARROW, OUT_OF_RANGE,
-                     QUESTIONS, START_PROMPT, WINE, WINE_CMD, assert_paused, command,
-                     display_columns, filled, windows_path)
+from harness import (ANSWER_PROMPT, ANSWERS, BANNER, BANNER_TEXTS, CLOSING_WORD, COMPLETED,
+                     COUNT, OUT_OF_RANGE, QUESTIONS, START_PROMPT, WINE, WINE_CMD,
+                     assert_paused, command, display_columns, filled, question, rows,
+                     windows_path)
 
 # Answers of an earlier examinee, for a session that starts with them.
 OLD = b"1 \r\n1 \r\n1 \r\n"
@@ -34,14 +35,16 @@ def test_full_run(exe, tmux):
     assert t.pane("#{history_size}") == "0", "scrollback kept the banner"
     t.wait_for_prompt(ANSWER_PROMPT)
     assert t.answers() == b"", "Exam.txt not emptied at the start"
-    for n in range(2):
-        t.answer(str(n + 1), n + 1)
+    for n in range(COUNT - 1):
+        t.answer(str(ANSWERS[n]), n + 1)
         assert t.row_of(QUESTIONS[n][0]) < 0, f"question {n + 1} not cleared"
         assert t.answers() == b"", "Exam.txt written before the end"
-    t.keys("3", "Enter")
+    t.keys(str(ANSWERS[-1]), "Enter")
     t.wait_for("the end", lambda: t.ended_with() == 0)
-    assert t.screen()[2].rstrip() == ANSWER_PROMPT + "3", "third answer not left on screen"
-    assert t.answers() == b"1 \r\n2 \r\n3 \r\n"
+    last = question(COUNT - 1, t.columns).count("\n")
+    assert t.screen()[last].rstrip() == ANSWER_PROMPT + str(ANSWERS[-1]), \
+        "last answer not left on screen"
+    assert t.answers() == COMPLETED
 
 
 def test_out_of_range(exe, tmux):
@@ -49,8 +52,9 @@ def test_out_of_range(exe, tmux):
     t.start_quiz()
     t.answer("4", 1)
     t.keys("9", "Enter")
-    t.wait_for("the refusal", lambda: t.row_of(OUT_OF_RANGE) == 3)
-    assert t.row_of(ANSWER_PROMPT + "9") == 2, "typed answer not left on screen"
+    prompt = question(1, t.columns).count("\n")
+    t.wait_for("the refusal", lambda: t.row_of(OUT_OF_RANGE) == prompt + 1)
+    assert t.row_of(ANSWER_PROMPT + "9") == prompt, "typed answer not left on screen"
     t.wait_for("the end", lambda: t.ended_with() == 1)
     assert t.answers() == b"4 \r\n"
 
@@ -74,23 +78,54 @@ def test_decline(exe, tmux):
     assert t.answers() is None, "Exam.txt made on a decline"
 
 
-# The width terminals open with, and on Windows 81: questions 2 and 3 break
-# at a blank, "무엇인가." whole on the next row, under the question's first
-# word. A console of 81 breaks as at 80, since its last column is not
-# written.
+# The rows that tests draw for a narrow terminal, checked on texts of their
+# own: at a blank, the rest under the text after the line's marks, whatever
+# it begins with; past half the row no indent; a word wider than the room
+# on a row of its own.
+BROKEN = [
+    (":> 2. 배열의 이름을 a로 선언 한 경우에 다음 중, 다른 것을 출력하는 것은 무엇인가.", 80,
+     [":> 2. 배열의 이름을 a로 선언 한 경우에 다음 중, 다른 것을 출력하는 것은",
+      "      무엇인가."]),
+    (":> 2. 배열의 이름을 a로 선언 한 경우에 다음 중, 다른 것을 출력하는 것은 무엇인가.", 81,
+     [":> 2. 배열의 이름을 a로 선언 한 경우에 다음 중, 다른 것을 출력하는 것은 무엇인가."]),
+    (":> 2. 배열의 이름을 a로 선언 한 경우에 다음 중, 다른 것을 출력하는 것은 무엇인가.", None,
+     [":> 2. 배열의 이름을 a로 선언 한 경우에 다음 중, 다른 것을 출력하는 것은 무엇인가."]),
+    (":> 2. 배열의 이름을 a로 선언 한 경우에 다음 중, 다른 것을 출력하는 것은 무엇인가.", 43,
+     [":> 2. 배열의 이름을 a로 선언 한 경우에 다음",
+      "      중, 다른 것을 출력하는 것은 무엇인가."]),
+    (":> - 1. while문 / 2. switch문 / 3. do ~ while문 / 4. for문", 40,
+     [":> - 1. while문 / 2. switch문 / 3. do ~",
+      "        while문 / 4. for문"]),
+    (":> - 1. & / 2. * / 3. -> / 4. . / 5. ~ / 6. !", 20,
+     [":> - 1. & / 2. * /", "        3. -> / 4. .", "        / 5. ~ / 6.", "        !"]),
+    (":> - 1. strlen / 2. strcpy / 3. strncpy / 4. strcat", 14,
+     [":> - 1. strlen", "/ 2. strcpy /", "3. strncpy /", "4. strcat"]),
+    (":> 3. 다음 중, 할당 된 배열의 길이만큼 문자열을 복사해주는 String.h 의 함수는 무엇인가.", 14,
+     [":> 3. 다음 중,", "      할당 된", "      배열의", "      길이만큼", "      문자열을",
+      "      복사해주는", "      String.h", "      의", "      함수는", "      무엇인가."]),
+    ("https://en.cppreference.com/w/c/io/fscanf", 20,
+     ["https://en.cppreference.com/w/c/io/fscanf"]),
+]
+
+
+@pytest.mark.parametrize("text, columns, broken", BROKEN)
+def test_the_rows_tests_draw(text, columns, broken):
+    assert rows(text, columns) == broken
+
+
+# The width terminals open with, and on Windows 81, where a console breaks
+# as at 80, since its last column is not written: each question as it
+# breaks at a blank there.
 @pytest.mark.parametrize("width", [80, pytest.param(81, marks=pytest.mark.windows)])
 def test_questions_broken_at_a_blank(exe, tmux, width):
     t = tmux(command(exe), width=width)
     t.start_quiz()
-    for n in (1, 2):
-        rows = NARROW[80][n][0] + NARROW[80][n][1]
-        t.keys(str(n), "Enter")
-        t.wait_for(f"question {n + 1}", lambda: t.screen()[:len(rows)] == rows)
-        assert t.screen()[1] == "      무엇인가.", f"question {n + 1} row 2"
+    for n in range(1, COUNT):
+        t.answer(str(ANSWERS[n - 1]), n)
         t.wait_for_prompt(ANSWER_PROMPT)
-    t.keys("3", "Enter")
+    t.keys(str(ANSWERS[-1]), "Enter")
     assert t.wait_for_end() == 0
-    assert t.answers() == b"1 \r\n2 \r\n3 \r\n"
+    assert t.answers() == COMPLETED
 
 
 @pytest.mark.parametrize("width", [60, 50])
@@ -127,7 +162,8 @@ def test_end_of_input_refuses(exe, tmux):
     t.wait_for_prompt(ANSWER_PROMPT)
     # Ctrl+D echoes nothing, so the message follows the prompt.
     t.keys("C-d")
-    t.wait_for("the refusal", lambda: t.row_of(ANSWER_PROMPT + OUT_OF_RANGE) == 2)
+    prompt = question(1, t.columns).count("\n")
+    t.wait_for("the refusal", lambda: t.row_of(ANSWER_PROMPT + OUT_OF_RANGE) == prompt)
     t.wait_for("the end", lambda: t.ended_with() == 1)
     assert t.answers() == b"2 \r\n"
 
@@ -140,9 +176,11 @@ def test_ctrl_z_byte_drops_rest_of_line(exe, tmux):
     t.start_quiz()
     t.keys("1", " ", "C-v", "C-z", "Enter")
     t.answer("2", 2)
-    t.keys("3", "Enter")
+    for n in range(2, COUNT - 1):
+        t.answer(str(ANSWERS[n]), n + 1)
+    t.keys(str(ANSWERS[-1]), "Enter")
     assert t.wait_for_end() == 0
-    assert t.answers() == b"1 \r\n2 \r\n3 \r\n"
+    assert t.answers() == COMPLETED
 
 
 @pytest.mark.native

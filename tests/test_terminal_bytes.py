@@ -15,9 +15,9 @@ from typing import NamedTuple, Optional, Union
 
 import pytest
 
-from harness import (ANSWER_PROMPT, CLOSING_WORD, OUT_OF_RANGE, START_PROMPT, answer_file,
-                     assert_completed, assert_paused, filled, held, intro, piped_output,
-                     question, scratch, wait_until)
+from harness import (ANSWER_PROMPT, ANSWERS, CLOSING_WORD, COMPLETE, COMPLETED, COUNT,
+                     OUT_OF_RANGE, START_PROMPT, answer_file, assert_completed, assert_paused,
+                     filled, held, intro, piped_output, question, scratch, typed, wait_until)
 from pty_terminal import (compile_entry, korean_env, quiet_pty, read_rest, read_until,
                           run_as_terminal, run_on_pty, start_on_terminal, terminfo_bytes,
                           terminfo_clear, width_question)
@@ -67,7 +67,7 @@ def on_screen(text, shown, narrow):
     return text.replace("\n", "\r\n").encode("utf-8") if shown else held(text)
 
 
-def expected(clear, shown, narrow=None, columns=None, questions=3, refused=False,
+def expected(clear, shown, narrow=None, columns=None, questions=COUNT, refused=False,
              declined=False):
     """A run: the opening screen, then each question after a clear; a
     confirmed start clears twice in a row. Complete unless it showed fewer
@@ -122,7 +122,7 @@ def test_clear_and_encoding(exe, scratch_dir, locales, entries, term, locale, cl
         if term == "slowclear":
             assert len(clear) > CLEAR_ROOM, f"slowclear clears in {len(clear)} bytes"
             clear = clear[:CLEAR_ROOM]
-    out, status = run_on_pty([exe], scratch_dir, env, b"y\n1\n2\n3\n")
+    out, status = run_on_pty([exe], scratch_dir, env, COMPLETE)
     assert_wrote(out, expected(clear, shown))
     if term == "dumb":
         assert b"\033" not in out, "an escape byte reached a dumb terminal"
@@ -151,13 +151,13 @@ def test_a_set_without_hangul(exe, scratch_dir, locales, xterm_clear, locale):
                 out += b"?" * (2 if unicodedata.east_asian_width(c) in "WF" else 1)
         return out
     def play(master, attrs, p):
-        os.write(master, b"y\n1\n2\n3\n")
+        os.write(master, COMPLETE)
         return read_rest(master, p)
     # Its controlling terminal, so that only the set keeps the question away.
     env = dict(korean_env(locale, locales), TERM=XTERM)
     out, status = run_as_terminal([exe], scratch_dir, env, play)
     want = (received(intro()) + xterm_clear
-            + b"".join(xterm_clear + received(question(n)) for n in range(3)))
+            + b"".join(xterm_clear + received(question(n)) for n in range(COUNT)))
     assert_wrote(out, want)
     rows = out.split(b"\r\n")[:9]
     assert {len(r.rstrip(b" ").decode(charset)) for r in rows} == {77}, "the box not closed"
@@ -174,32 +174,34 @@ class Asked(NamedTuple):
     shown: bool  # texts converted to UTF-8?
     narrow: bool  # with fillers?
     status: int = 0
-    exam_txt: Optional[bytes] = b"1 \r\n2 \r\n3 \r\n"
+    exam_txt: Optional[bytes] = COMPLETED
     how: dict = {}  # what expected() is told of how it ended
 
 
 BOX_WIDTH = {
-    "narrow_UTF-8": Asked("C.UTF-8", b"", 1, b"y\n1\n2\n3\n", True, True),
-    "wide_UTF-8": Asked("ko_KR.UTF-8", b"", 2, b"y\n1\n2\n3\n", True, False),
-    "narrow_EUC-KR": Asked("ko_KR.EUC-KR", b"", 1, b"y\n1\n2\n3\n", False, True),
-    "wide_EUC-KR": Asked("ko_KR.EUC-KR", b"", 2, b"y\n1\n2\n3\n", False, False),
-    "never_answers_UTF-8": Asked("C.UTF-8", b"", None, b"y\n1\n2\n3\n", True, True),
-    "never_answers_CP949": Asked("ko_KR.CP949", b"", None, b"y\n1\n2\n3\n", False, False),
+    "narrow_UTF-8": Asked("C.UTF-8", b"", 1, COMPLETE, True, True),
+    "wide_UTF-8": Asked("ko_KR.UTF-8", b"", 2, COMPLETE, True, False),
+    "narrow_EUC-KR": Asked("ko_KR.EUC-KR", b"", 1, COMPLETE, False, True),
+    "wide_EUC-KR": Asked("ko_KR.EUC-KR", b"", 2, COMPLETE, False, False),
+    "never_answers_UTF-8": Asked("C.UTF-8", b"", None, COMPLETE, True, True),
+    "never_answers_CP949": Asked("ko_KR.CP949", b"", None, COMPLETE, False, False),
     # What is typed meanwhile reaches the quiz as the terminal hands it
     # over: each line in its own read, a line not yet ended with its rest.
-    "lines_typed_ahead": Asked("ko_KR.UTF-8", b"y\n1\n", 2, b"2\n3\n", True, False),
-    "a_line_typed_ahead_ended_later": Asked("C.UTF-8", b"y", 1, b"\n1\n2\n3\n", True, True),
+    "lines_typed_ahead": Asked("ko_KR.UTF-8", b"y\n1\n", 2, typed(*ANSWERS[1:]), True, False),
+    "a_line_typed_ahead_ended_later": Asked("C.UTF-8", b"y", 1, b"\n" + typed(*ANSWERS), True,
+                                            True),
     # Each end of input where it was typed, as many as were typed: the
     # first ends the number 3, the second refuses question 2.
     "ends_of_input_typed_ahead": Asked("C.UTF-8", b"Y\n3\x04\x04\x04", None, b"", True, True,
                                        1, b"3 \r\n", {"questions": 2, "refused": True}),
     # Ctrl+V Ctrl+Z drops the rest of its own line only.
-    "a_ctrl_z_line_typed_ahead": Asked("C.UTF-8", b"y\n1 \x16\x1a9\n2\n", None, b"3\n", True,
-                                       True),
+    "a_ctrl_z_line_typed_ahead": Asked("C.UTF-8", b"y\n1 \x16\x1a9\n2\n", None,
+                                       typed(*ANSWERS[2:]), True, True),
     # After the wait the answers are out of the input, not the reply,
     # also when they come between the reply and its line end.
-    "answers_too_late": Asked("C.UTF-8", b"", "late", b"y\n1\n2\n3\n", True, True),
-    "answers_too_late_in_the_reply": Asked("C.UTF-8", b"y", "late", b"\n1\n2\n3\n", True, True),
+    "answers_too_late": Asked("C.UTF-8", b"", "late", COMPLETE, True, True),
+    "answers_too_late_in_the_reply": Asked("C.UTF-8", b"y", "late", b"\n" + typed(*ANSWERS),
+                                           True, True),
     # A report without its row, or its column, is no answer: the wait goes
     # on, and the bytes are input like any other, so the reply is not Y.
     "an_answer_without_its_row": Asked("C.UTF-8", b"", b"\033[;1R\033[;2R", b"y\n", True, True,
@@ -277,12 +279,14 @@ def test_box_width(exe, scratch_dir, locales, xterm_clear, case):
 LATE = {
     "decline_answered_after_0.7_s": (0.7, [], [b"n\n"]),
     "decline_answered_after_1.5_s": (1.5, [], [b"n\n"]),
-    "start_answered_after_0.7_s": (0.7, [], [b"y\n", b"1\n", b"2\n", b"3\n"]),
-    "start_answered_after_1.5_s": (1.5, [], [b"y\n", b"1\n", b"2\n", b"3\n"]),
+    "start_answered_after_0.7_s": (0.7, [], [b"y\n", *(typed(a) for a in ANSWERS)]),
+    "start_answered_after_1.5_s": (1.5, [], [b"y\n", *(typed(a) for a in ANSWERS)]),
     "reply_typed_before_the_answer_0.7_s": (0.7, [b"n"], [b"\n"]),
-    "answers_typed_before_the_answer_1.5_s": (1.5, [b"y\n", b"1"], [b"\n", b"2\n", b"3\n"]),
-    "never_answered_a_line_begun_in_the_wait": (None, [b"y"], [b"\n", b"1\n", b"2\n", b"3\n"]),
-    "answered_after_the_wait": (PROBE_WAIT + 0.4, [], [b"y\n", b"1\n", b"2\n", b"3\n"]),
+    "answers_typed_before_the_answer_1.5_s": (1.5, [b"y\n", b"1"],
+                                              [b"\n", *(typed(a) for a in ANSWERS[1:])]),
+    "never_answered_a_line_begun_in_the_wait": (None, [b"y"],
+                                                [b"\n", *(typed(a) for a in ANSWERS)]),
+    "answered_after_the_wait": (PROBE_WAIT + 0.4, [], [b"y\n", *(typed(a) for a in ANSWERS)]),
 }
 # What the terminal echoes of an answer that comes after the wait.
 LATE_ANSWER_ECHOED = LATE_ANSWER.replace(b"\033", b"^[")
@@ -308,7 +312,7 @@ def test_a_late_answer_is_never_echoed(exe, scratch_dir, locales, xterm_clear, d
             lines += 1
             if lines == 1 and reply.startswith(b"n"):
                 shown += screen(CLOSING_WORD + "\n")
-            elif lines <= 3:
+            elif lines <= COUNT:
                 shown += xterm_clear * (lines == 1) + xterm_clear + screen(question(lines - 1))
     reacted(b"".join(before))
     in_time = delay is not None and delay < PROBE_WAIT
@@ -398,11 +402,11 @@ def test_box_width_not_asked(exe, scratch_dir, locales, term, via, stty):
         assert out, "no start prompt"
         assert time.monotonic() - p.started <= PROMPT_BOUND, "start prompt late"
         if via != "pipe":
-            os.write(master, b"y\n1\n2\n3\n")
+            os.write(master, COMPLETE)
         return out + read_rest(shown, p)
 
     env = dict(korean_env("C.UTF-8", locales), TERM=term)
-    stdin = b"y\n1\n2\n3\n" if via == "pipe" else None
+    stdin = COMPLETE if via == "pipe" else None
     argv = [exe]
     if stty:
         argv = ["sh", "-c", f'stty {stty} && exec "$0"', exe]
@@ -470,7 +474,7 @@ def test_width(exe, scratch_dir, locales, xterm_clear, columns, locale):
     it; one of 120, or of no size, is written the lines whole. In UTF-8
     and as held."""
     env = dict(korean_env(locale, locales), TERM=XTERM)
-    out, status = run_on_pty([exe], scratch_dir, env, b"y\n1\n2\n3\n", columns=columns)
+    out, status = run_on_pty([exe], scratch_dir, env, COMPLETE, columns=columns)
     assert_wrote(out, expected(xterm_clear, locale == "C.UTF-8", columns=columns))
     assert_completed(status, scratch_dir)
 
@@ -480,12 +484,12 @@ def test_output_to_a_file_input_from_a_40_column_terminal(exe, scratch_dir, loca
     standard output, which has none, so the file gets every line whole,
     as a pipe does, and nothing of the terminal."""
     env = dict(korean_env("C.UTF-8", locales), TERM=XTERM)
-    out, status = typed_output_to_a_file(exe, scratch_dir, env, spawn, 40, b"y\n1\n2\n3\n")
-    assert_wrote(out, piped_output(3))
+    out, status = typed_output_to_a_file(exe, scratch_dir, env, spawn, 40, COMPLETE)
+    assert_wrote(out, piped_output(COUNT))
     assert_completed(status, scratch_dir)
 
 
-def typed_output_to_a_file(exe, d, env, spawn, columns, typed):
+def typed_output_to_a_file(exe, d, env, spawn, columns, keys):
     """exam > out.txt in d, typed at a terminal of columns: what out.txt
     holds, and the exit status."""
     master, slave, _ = quiet_pty(columns)
@@ -493,7 +497,7 @@ def typed_output_to_a_file(exe, d, env, spawn, columns, typed):
         with open(os.path.join(d, "out.txt"), "wb") as out:
             p = spawn([exe], stdin=slave, stdout=out, stderr=slave, cwd=d, env=env,
                       start_new_session=True)
-        os.write(master, typed)
+        os.write(master, keys)
         status = p.wait(timeout=30)
     finally:
         os.close(slave)
@@ -510,18 +514,18 @@ def test_ctrl_z_byte_as_the_input_is(exe, scratch_dir, locales, spawn, input_fro
     typed at a terminal (Ctrl+V Ctrl+Z) it drops the rest of its line
     only, though the output goes to a file."""
     env = dict(korean_env("C.UTF-8", locales), TERM=XTERM)
-    typed = b"y\n1 \x1a9\n2\n3\n"
+    keys = b"y\n1 \x1a9\n" + typed(*ANSWERS[1:])
     if input_from == "a_pipe_output_to_a_terminal":
         # The rest in a write of its own, once question 2 is shown, as it
         # would come typed.
         def play(master, attrs, p):
-            p.stdin.write(typed[:7])
+            p.stdin.write(keys[:7])
             p.stdin.flush()
             out, prompt, end = b"", ANSWER_PROMPT.encode(), time.monotonic() + 10
             while out.count(prompt) < 2 and time.monotonic() < end:
                 out += read_until(master, prompt, timeout=0.2) or b""
             try:
-                p.stdin.write(typed[7:])
+                p.stdin.write(keys[7:])
                 p.stdin.close()
             except BrokenPipeError:  # ended, as it must, without waiting for it
                 pass
@@ -531,8 +535,8 @@ def test_ctrl_z_byte_as_the_input_is(exe, scratch_dir, locales, spawn, input_fro
         assert_ended(status, scratch_dir, 1, b"1 \r\n")
         return
     out, status = typed_output_to_a_file(exe, scratch_dir, env, spawn, 80,
-                                         typed.replace(b"\x1a", b"\x16\x1a"))
-    assert_wrote(out, piped_output(3))
+                                         keys.replace(b"\x1a", b"\x16\x1a"))
+    assert_wrote(out, piped_output(COUNT))
     assert_completed(status, scratch_dir)
 
 

@@ -11,7 +11,7 @@ import time
 
 import pytest
 
-from harness import CLOSING_WORD, scratch
+from harness import ANSWERS, CLOSING_WORD, scratch
 from pty_terminal import compile_entry
 
 pytestmark = pytest.mark.native
@@ -33,11 +33,11 @@ ANSWERING = {
 
 # Keys typed from the prompt on, as tmux names them, a group at a time.
 TYPING = {
-    "backspace": [["n", "BSpace"], ["y", "Enter"], ["1", "Enter"], ["2", "Enter"],
-                  ["3", "Enter"]],
+    "backspace": [["n", "BSpace"], ["y", "Enter"]] + [[str(a), "Enter"] for a in ANSWERS],
     "a_capital_r_erased": [["y", "R"], ["BSpace", "BSpace"], ["n", "Enter"]],
     "kill_word_erase_and_ends_of_input": [["n", "C-u"], ["y", "Enter"], ["1", "2", "C-w"],
-                                          ["3", "Enter"], ["4", "C-d"], ["C-d"], ["1", "Enter"]],
+                                          ["3", "Enter"], ["4", "C-d"], ["C-d"], ["1", "Enter"]]
+                                         + [[str(a), "Enter"] for a in ANSWERS[3:]],
     "a_literal_ctrl_z_then_ctrl_c": [["y", "Enter"], ["1", " ", "C-v", "C-z", "9", "Enter"],
                                      ["C-c"]],
 }

@@ -1,7 +1,6 @@
 // The texts as the program holds them: CP949 bytes, pinned.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "quiz/texts.h"
@@ -92,21 +91,22 @@ TEST(Texts, ClosePrompt)
 	        0xB8, 0xA3, 0xBD, 0xCA, 0xBD, 0xC3, 0xBF, 0xC0, 0x2E}));
 }
 
+// The sheet's shape. What each question says is the tests' own copy in
+// tests/harness.py, which the end-to-end tests compare byte for byte.
 TEST(Texts, QuestionSheet)
 {
-	EXPECT_EQ(sheet[0].line,
-	    ":> 1. " +
-	        bytes({0xB4, 0xD9, 0xC0, 0xBD, 0x20, 0xC1, 0xDF, 0x2C, 0x20, 0xB9, 0xDD, 0xBA, 0xB9,
-	            0xB9, 0xAE, 0xC0, 0xCC, 0x20, 0xBE, 0xC6, 0xB4, 0xD1, 0x20, 0xB9, 0xAE, 0xB9,
-	            0xFD, 0xC0, 0xBA, 0x20, 0xB9, 0xAB, 0xBE, 0xF9, 0xC0, 0xCE, 0xB0, 0xA1, 0x2E}));
-	EXPECT_STREQ(sheet[1].choices, ":> - 1. a / 2. *a / 3. &a / 4. &a[0]");
-	EXPECT_STREQ(sheet[2].choices, ":> - 1. strlen / 2. strcpy / 3. strncpy / 4. strcat");
-	const std::size_t sizes[QUESTIONS][2] = {{45, 58}, {81, 36}, {87, 51}};
 	for (int n = 0; n < QUESTIONS; n++) {
-		EXPECT_EQ(std::strlen(sheet[n].line), sizes[n][0]) << n;
-		EXPECT_EQ(std::strlen(sheet[n].choices), sizes[n][1]) << n;
-		EXPECT_EQ(std::string(sheet[n].line).substr(0, 6),
-		    ":> " + std::to_string(n + 1) + ". ");
+		const std::string line = sheet[n].line, choices = sheet[n].choices;
+		SCOPED_TRACE("question " + std::to_string(n + 1));
+		const std::string number = ":> " + std::to_string(n + 1) + ". ";
+		EXPECT_EQ(line.substr(0, number.size()), number);
+		EXPECT_EQ(choices.substr(0, 8), ":> - 1. ");
+		std::size_t at = 8;
+		for (int c = 2; c <= 4; c++) {
+			at = choices.find(" / " + std::to_string(c) + ". ", at);
+			EXPECT_NE(at, std::string::npos) << "choice " << c;
+		}
+		EXPECT_EQ((line + choices).find_first_of("\r\n"), std::string::npos);
 	}
 }
 

@@ -6,7 +6,7 @@ import subprocess
 import sys
 import time
 
-from harness import ANSWER_PROMPT, QUESTIONS, START_PROMPT, answer_file, display_columns
+from harness import ANSWER_PROMPT, ANSWERS, START_PROMPT, answer_file, display_columns, question
 
 # Runs the program as the terminal's foreground job would, with the keys
 # that send signals left to it alone, then says how it ended and stays,
@@ -54,6 +54,9 @@ class Session:
         return r.stdout
 
     def start(self, argv, locale, width):
+        # The columns the program writes for: a Windows console is given
+        # one less than its window.
+        self.columns = width - any(str(a).endswith(".exe") for a in argv)
         # As separate arguments tmux runs the keeper itself, not through the
         # user's shell, which as the pane's process would die by a Ctrl+\ or
         # a Ctrl+C typed to the program and take the pane with it.
@@ -123,8 +126,9 @@ class Session:
             return None
 
     def question_shown(self, n):
-        lines = self.screen()
-        return lines[0] == QUESTIONS[n][0] and lines[1] == QUESTIONS[n][1]
+        """Question n is on the screen from its top, as it breaks there."""
+        rows = question(n, self.columns).split("\n")[:-1]
+        return self.screen()[:len(rows)] == rows
 
     def answer(self, key, question_next):
         """Types an answer and Enter, and waits for the next question."""
@@ -139,7 +143,7 @@ class Session:
         self.wait_for_prompt()
         self.answer("y", 0)
 
-    def reach_question(self, k, answers=(1, 2, 3)):
+    def reach_question(self, k, answers=ANSWERS):
         """Starts the quiz and answers k questions; returns once question
         k + 1 waits at its prompt."""
         self.start_quiz()

@@ -1,7 +1,7 @@
 // A question or choice line broken for a screen narrower than it, row by
-// row: at the last blank before the right edge, the rest under the first
-// word after the line's marks. The rows are written here in UTF-8 and
-// compared as the CP949 bytes the program holds.
+// row: at the last blank before the right edge, the rest under the text
+// after the line's marks. The texts are this test's own, written here in
+// UTF-8 and broken as the CP949 bytes the program holds.
 #include <gtest/gtest.h>
 
 #include <iconv.h>
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "console/wrap.h"
-#include "quiz/texts.h"
 
 namespace {
 
@@ -40,7 +39,7 @@ std::vector<std::string> rows_of(const char *text, std::size_t width)
 
 struct wrap_case {
 	const char *name;
-	const char *text; // CP949, as the program holds it
+	const char *text; // UTF-8
 	std::size_t width;
 	std::vector<std::string> rows; // UTF-8
 };
@@ -50,8 +49,14 @@ void PrintTo(const wrap_case &c, std::ostream *os)
 	*os << c.name;
 }
 
-const char *const Q1 = sheet[0].line, *const Q2 = sheet[1].line, *const Q3 = sheet[2].line;
-const char *const C1 = sheet[0].choices, *const C3 = sheet[2].choices;
+// Lines such as a question sheet has.
+const char Q1[] = ":> 1. 다음 중, 반복문이 아닌 문법은 무엇인가.";
+const char Q2[] =
+    ":> 2. 배열의 이름을 a로 선언 한 경우에 다음 중, 다른 것을 출력하는 것은 무엇인가.";
+const char Q3[] =
+    ":> 3. 다음 중, 할당 된 배열의 길이만큼 문자열을 복사해주는 String.h 의 함수는 무엇인가.";
+const char C1[] = ":> - 1. while문 / 2. switch문 / 3. do ~ while문 / 4. for문";
+const char C3[] = ":> - 1. strlen / 2. strcpy / 3. strncpy / 4. strcat";
 
 class Wrap : public testing::TestWithParam<wrap_case> {};
 
@@ -61,7 +66,7 @@ TEST_P(Wrap, Rows)
 	std::vector<std::string> want;
 	for (const std::string &row : c.rows)
 		want.push_back(cp949(row));
-	EXPECT_EQ(rows_of(c.text, c.width), want);
+	EXPECT_EQ(rows_of(cp949(c.text).c_str(), c.width), want);
 }
 
 // clang-format off
@@ -92,6 +97,15 @@ INSTANTIATE_TEST_SUITE_P(Wrap, Wrap, testing::Values(
 	wrap_case{"choices_under_the_first_choice", C1, 40,
 	    {":> - 1. while문 / 2. switch문 / 3. do ~",
 	     "        while문 / 4. for문"}},
+	// The marks end at the number, whatever the choice after it begins
+	// with.
+	wrap_case{"choices_that_begin_with_any_character", ":> - 1. & / 2. * / 3. -> / 4. . / 5. ~", 20,
+	    {":> - 1. & / 2. * /", "        3. -> / 4. .", "        / 5. ~"}},
+	wrap_case{"a_number_of_two_digits", ":> 12. 다음 중, 반복문이 아닌 문법은 무엇인가.", 30,
+	    {":> 12. 다음 중, 반복문이 아닌", "       문법은 무엇인가."}},
+	// No number, no indent: the banner's texts alone.
+	wrap_case{"a_line_without_marks", "//scanf_s(\"%d\", ex[0]); // Not used VC2010", 20,
+	    {"//scanf_s(\"%d\",", "ex[0]); // Not used", "VC2010"}},
 	wrap_case{"wide_screen", Q3, 120,
 	    {":> 3. 다음 중, 할당 된 배열의 길이만큼 문자열을 복사해주는 String.h 의 함수는 무엇인가."}},
 	wrap_case{"no_known_width", Q3, 0,
