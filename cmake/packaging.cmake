@@ -177,7 +177,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 # The library dependencies, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PACKAGE_DESCRIPTION "It shows a boxed title banner, asks whether the examinee is
-ready, then asks three questions, each on a cleared screen, and records
+ready, then asks ${EXAM_QUESTIONS_WORD} questions, each on a cleared screen, and records
 the answers, numbers 1 to 4, in Exam.txt in the current directory.
 It marks nothing and shows no result.")
 # The source release, for cpack --config CPackSourceConfig.cmake.

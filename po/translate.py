@@ -1,7 +1,8 @@
 """Brings the Korean translation up to date with the English: po/ko.po
 from the manual page, the Windows guide and the README's sections for
 those who run the quiz, every paragraph changed since its translation
-marked fuzzy, and README.ko.md written from it. Run from anywhere:
+marked fuzzy, the README's pictures of the screen taken as they are, and
+README.ko.md written from it. Run from anywhere:
 
     python3 po/translate.py
 
@@ -51,6 +52,22 @@ def joined_rows(text):
     return "\n".join(out)
 
 
+def screens_as_shown(po):
+    """The README's pictures of the screen, its text blocks, show what the
+    program shows, in Korean as in English: each is its own translation,
+    so that a picture made again needs no translator."""
+    entries = po.split("\n\n")
+    for i, entry in enumerate(entries):
+        if "#. type: Fenced code block (text)" not in entry:
+            continue
+        lines = [l for l in entry.split("\n") if not l.startswith("#|")]
+        lines = [re.sub(r"^#, fuzzy, ", "#, ", l) for l in lines if l != "#, fuzzy"]
+        at = lines.index(next(l for l in lines if l.startswith("msgstr ")))
+        first = lines.index(next(l for l in lines if l.startswith("msgid ")))
+        entries[i] = "\n".join(lines[:at] + ["msgstr" + lines[first][5:]] + lines[first + 1:at])
+    return "\n\n".join(entries)
+
+
 def undated(template):
     return re.sub(r"POT-Creation-Date: [^\\]*", "", template)
 
@@ -74,6 +91,13 @@ def main():
     # Entries that no document has any more go, rather than stay obsolete.
     subprocess.run(["msgattrib", "--no-obsolete", "--no-wrap", "-o", "po/ko.po", "po/ko.po"],
                    check=True)
+    with open("po/ko.po", encoding="utf-8") as f:
+        po = f.read()
+    if screens_as_shown(po) != po:
+        with open("po/ko.po", "w", encoding="utf-8") as f:
+            f.write(screens_as_shown(po))
+        subprocess.run(["po4a", "--variable", f"work={WORK}", "--keep", "0", "po/po4a.cfg"],
+                       check=True, stdout=subprocess.DEVNULL)
     stats = subprocess.run(["msgfmt", "--statistics", "-o", os.devnull, "po/ko.po"],
                            capture_output=True, text=True, check=True).stderr
     with open(os.path.join(WORK, "README.ko.md"), encoding="utf-8") as f:

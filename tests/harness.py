@@ -109,6 +109,13 @@ QUESTIONS = [
 COUNT = len(QUESTIONS)
 
 
+# The count as the documents and package descriptions word it, in English
+# and before a Korean counter (세 문항).
+COUNT_WORD, COUNT_KOREAN = {2: ("two", "두"), 3: ("three", "세"), 4: ("four", "네"),
+                            5: ("five", "다섯"), 6: ("six", "여섯"), 7: ("seven", "일곱"),
+                            8: ("eight", "여덟"), 9: ("nine", "아홉"), 10: ("ten", "열")}[COUNT]
+
+
 def answers(first=1):
     """An answer for each question: first, then on from it, 4 followed by 1."""
     return tuple((first - 1 + n) % 4 + 1 for n in range(COUNT))

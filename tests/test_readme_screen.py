@@ -1,68 +1,110 @@
-"""The README's picture of the screen, made from a real run: the program in a
-UTF-8 terminal under tmux, at the start prompt with Y typed, then at the
-first question. The test fails when the README shows anything else;
+"""The README's pictures of the screen, made from real runs: the program in
+a UTF-8 terminal under tmux, at the start prompt with Y typed, then at the
+first question; and on an 80-column terminal, the first question that it
+breaks there. The test fails when the README shows anything else;
 `python3 tests/test_readme_screen.py write EXECUTABLE README` puts the
-run's picture into the README."""
+runs' pictures into the README."""
 
 import os
 import sys
 
 import pytest
 
-from harness import ANSWER_PROMPT, START_PROMPT, command, scratch
+from harness import ANSWER_PROMPT, ANSWERS, COUNT, START_PROMPT, command, question, scratch
 from tmux_session import Session
 
-BEGIN = "<!-- The screen below is made by tests/test_readme_screen.py from a run. -->"
+# Each picture's markers, and the width of its terminal.
+PICTURES = [
+    ("<!-- The screen below is made by tests/test_readme_screen.py from a run. -->", 100),
+    ("<!-- The screen below is made by tests/test_readme_screen.py from a run in 80 columns. -->",
+     80),
+]
 END = "<!-- End of the screen. -->"
 
 
-def capture(t):
-    """The picture as Markdown, from the program started in session t."""
+def nonblank(t):
+    return [l.rstrip() for l in t.screen() if l.strip()]
+
+
+def opening(t):
+    """The start prompt with Y typed, then the first question."""
     t.wait_for_prompt()
     t.keys("y")
     t.wait_for("the y", lambda: t.row_of(START_PROMPT + "y") >= 0)
-    start = [l.rstrip() for l in t.screen() if l.strip()]
+    start = nonblank(t)
     t.keys("Enter")
     t.wait_for("question 1", lambda: t.question_shown(0) and t.at_prompt(ANSWER_PROMPT))
-    first = [l.rstrip() for l in t.screen() if l.strip()]
-    return "\n".join([BEGIN, "```text", *start, "```", "",
-                      "Then, on a cleared screen:", "", "```text", *first, "```", END])
+    return ["```text", *start, "```", "", "Then, on a cleared screen:", "", "```text",
+            *nonblank(t), "```"]
+
+
+def first_broken(t):
+    """The first question that the terminal's width breaks."""
+    broken = [n for n in range(COUNT) if question(n, t.columns).count("\n") > 2]
+    assert broken, f"no question breaks at {t.columns} columns: the README's example needs one"
+    t.start_quiz()
+    for n in range(broken[0]):
+        t.answer(str(ANSWERS[n]), n + 1)
+    t.wait_for_prompt(ANSWER_PROMPT)
+    return ["```text", *nonblank(t), "```"]
+
+
+def capture(sessions):
+    """The pictures as Markdown, each with its markers, from the program
+    started in sessions, one for each picture."""
+    return [
+        "\n".join([begin, *(opening if i == 0 else first_broken)(t), END])
+        for i, ((begin, _), t) in enumerate(zip(PICTURES, sessions))
+    ]
 
 
 def shown(readme):
-    """The README's picture between its markers, and the text around it."""
+    """The README's pictures between their markers (None where one is
+    missing), and the texts around them."""
     text = open(readme, encoding="utf-8").read()
-    if BEGIN not in text or END not in text:
-        return None, text, ""
-    head, rest = text.split(BEGIN, 1)
-    body, tail = rest.split(END, 1)
-    return BEGIN + body + END, head, tail
+    blocks, around = [], []
+    for begin, _ in PICTURES:
+        if begin not in text or END not in text.split(begin, 1)[1]:
+            return None, [text]
+        head, rest = text.split(begin, 1)
+        body, text = rest.split(END, 1)
+        blocks.append(begin + body + END)
+        around.append(head)
+    return blocks, around + [text]
 
 
 @pytest.mark.native
 def test_readme_shows_the_screen(exe, tmux, pytestconfig):
     readme = pytestconfig.getoption("--readme")
-    picture = capture(tmux(command(exe)))
-    block, _, _ = shown(readme)
-    assert block == picture, (f"{readme} does not show what the program shows; "
-                              f"python3 tests/test_readme_screen.py write EXECUTABLE {readme} "
-                              f"puts it there:\n{picture}")
+    pictures = capture([tmux(command(exe), width=width) for _, width in PICTURES])
+    blocks, _ = shown(readme)
+    assert blocks == pictures, (f"{readme} does not show what the program shows; "
+                                f"python3 tests/test_readme_screen.py write EXECUTABLE {readme} "
+                                f"puts it there:\n" + "\n\n".join(pictures))
 
 
 def write(exe, readme):
-    block, head, tail = shown(readme)
-    if block is None:
-        sys.exit(f"{readme} has no {BEGIN!r} and {END!r} to write between")
-    with scratch() as d, scratch() as side:
-        t = Session(f"exam-readme-{os.getpid()}", d, os.path.join(side, "status"))
-        t.start(command(os.path.abspath(exe)), "C.UTF-8", 100)
-        try:
-            picture = capture(t)
-        finally:
+    blocks, around = shown(readme)
+    if blocks is None:
+        sys.exit(f"{readme} lacks a picture's markers: {[b for b, _ in PICTURES]}, {END!r}")
+    sessions, dirs = [], []
+    try:
+        for i, (_, width) in enumerate(PICTURES):
+            d, side = scratch(), scratch()
+            dirs += [d, side]
+            t = Session(f"exam-readme-{os.getpid()}-{i}", d.name, os.path.join(side.name, "status"))
+            t.start(command(os.path.abspath(exe)), "C.UTF-8", width)
+            sessions.append(t)
+        pictures = capture(sessions)
+    finally:
+        for t in sessions:
             t.stop()
+        for d in dirs:
+            d.cleanup()
+    text = around[0] + "".join(p + rest for p, rest in zip(pictures, around[1:]))
     with open(readme, "w", encoding="utf-8") as f:
-        f.write(head + picture + tail)
-    print(f"wrote the screen into {readme}")
+        f.write(text)
+    print(f"wrote the screens into {readme}")
 
 
 if __name__ == "__main__":

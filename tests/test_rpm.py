@@ -11,7 +11,8 @@ import subprocess
 
 import pytest
 
-from harness import COMPLETE, COMPLETED, COUNT, answer_file, piped_output, scratch
+from harness import (COMPLETE, COMPLETED, COUNT, COUNT_KOREAN, COUNT_WORD, answer_file,
+                     piped_output, scratch)
 from pty_terminal import korean_env
 
 pytestmark = pytest.mark.native
@@ -78,8 +79,11 @@ def test_rpmlint_says_only_what_fedora_mends(rpms, version):
 
 def test_the_spec_follows_the_changelog(rpms, version, pytestconfig):
     _, binary, _ = rpms
-    query = subprocess.run(["rpm", "-qp", "--queryformat", "%{VERSION}\n", "--changelog",
-                            binary], capture_output=True, text=True, check=True).stdout
+    query = subprocess.run(["rpm", "-qp", "--queryformat", "%{VERSION}\n%{SUMMARY}\n",
+                            "--changelog", binary], capture_output=True, text=True,
+                           check=True).stdout
+    # The summary counts the questions as the quiz asks them.
+    assert query.split("\n")[1].startswith(f"{COUNT_WORD.capitalize()}-question quiz"), query
     with open(os.path.join(pytestconfig.getoption("--source"), "doc", "changelog")) as f:
         changelog = f.read()
     released = [e for e in re.findall(r"(?m)^exam \(([^)]+)\) (\S+);", changelog)
@@ -109,4 +113,4 @@ def test_installed_into_an_empty_root(rpms, locales):
         page = subprocess.run(["man", "-L", "ko", "exam"], capture_output=True, text=True,
                               env=env)
     assert page.returncode == 0, page.stderr
-    assert "세 문항짜리 한국어 C 프로그래밍 퀴즈" in page.stdout, page.stdout[:300]
+    assert f"{COUNT_KOREAN} 문항짜리 한국어 C 프로그래밍 퀴즈" in page.stdout, page.stdout[:300]

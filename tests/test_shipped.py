@@ -17,9 +17,9 @@ import zipfile
 
 import pytest
 
-from harness import (BANNER_COLUMNS, CLOSE_PROMPT, CLOSING_WORD, DECLINE_PAUSE, NARROWEST_BOX,
-                     OUT_OF_RANGE, START_PROMPT, complete_run, display_columns, guide_problems,
-                     scratch)
+from harness import (ANSWERS, BANNER_COLUMNS, CLOSE_PROMPT, CLOSING_WORD, COMPLETED, COUNT_KOREAN,
+                     COUNT_WORD, DECLINE_PAUSE, NARROWEST_BOX, OUT_OF_RANGE, START_PROMPT,
+                     complete_run, display_columns, guide_problems, scratch)
 from pty_terminal import korean_env
 from windows_pe import problems
 
@@ -90,10 +90,16 @@ def test_manual_page(build_dir, version):
     if f"exam {version}" not in r.stdout:
         errors.append(f"version {version} not shown")
     errors += too_wide(r.stdout)
-    # The values it takes from the program's sources, as the tests know them.
+    # The values it takes from the program's sources, as the tests know them:
+    # the count of questions, and a complete run's answers and their bytes.
     text = " ".join(r.stdout.split())
+    line = " ".join(map(str, ANSWERS))
     for said in (f"waits {DECLINE_PAUSE:g} seconds", f"banner, {BANNER_COLUMNS} columns wide",
-                 f"Narrower than {NARROWEST_BOX} columns"):
+                 f"Narrower than {NARROWEST_BOX} columns", f"exam - {COUNT_WORD}-question quiz",
+                 f"puts {COUNT_WORD} multiple-choice questions", f"the line {line} typed",
+                 f"give the {len(COMPLETED)} bytes {COMPLETED.hex(' ').upper()}",
+                 "printf 'y\\n" + "\\n".join(map(str, ANSWERS)) + "\\n'",
+                 f"od -An -tx1 Exam.txt {COMPLETED.hex(' ')}"):
         if said not in text:
             errors.append(f"the page does not say {said!r}")
     assert not errors, "\n".join(errors)
@@ -122,8 +128,8 @@ def test_korean_manual_page(build_dir, locales):
     if headings["C"][:len(SECTIONS)] != SECTIONS:
         errors.append(f"under C the sections are {headings['C']}")
     korean = shown["ko_KR.UTF-8"]
-    if "세 문항짜리 한국어 C 프로그래밍 퀴즈" not in korean:
-        errors.append("the Korean NAME line is not shown")
+    if f"{COUNT_KOREAN} 문항짜리 한국어 C 프로그래밍 퀴즈" not in korean:
+        errors.append("the Korean NAME line is not shown, or not with the count")
     text = " ".join(korean.split())
     errors += [f"the Korean page does not quote {q!r}" for q in QUOTED if q not in text]
     errors += too_wide(korean)
@@ -252,6 +258,9 @@ def test_debian_package(build_dir, version, pytestconfig):
     for k in ("Maintainer", "Description", "Installed-Size"):
         if not fields.get(k):
             errors.append(f"no {k}")
+    # Its summary counts the questions as the quiz asks them.
+    if not fields.get("Description", "").startswith(f"{COUNT_WORD.capitalize()}-question quiz"):
+        errors.append(f"the Description does not count {COUNT_WORD} questions")
     listing = subprocess.run(["dpkg-deb", "-c", path], capture_output=True, text=True,
                              check=True).stdout
     got = {l.split()[-1][len("./usr/"):] for l in listing.splitlines() if not l.endswith("/")}
@@ -288,11 +297,13 @@ def test_windows_zip(program, version, pytestconfig):
         # A console window is given a column less than a terminal.
         window = NARROWEST_BOX + 1
         errors += guide_problems("README.ko.txt", z.read(f"{name}/README.ko.txt"), "응시자",
+                                 f"{COUNT_KOREAN} 문항짜리",
                                  f"{window}열보다 좁으면", "영어 안내 README.txt, 이 안내",
                                  r".\exam")
         text = z.read(f"{name}/README.txt")
         # It quotes the program's own Korean.
         errors += guide_problems("README.txt", text, f'"{CLOSE_PROMPT}"',
+                                 f"exam.exe is a {COUNT_WORD}-question quiz",
                                  f"a pause of {DECLINE_PAUSE:g} seconds",
                                  f"narrower than {window} columns", r".\exam")
         if f"exam {version}".encode() not in text:

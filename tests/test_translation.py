@@ -124,7 +124,7 @@ def test_the_korean_documents_name_files_that_are_there(pytestconfig):
 
 # An edit, and what the next build's manual page then says.
 EDITS = {
-    "the_korean": ("po/ko.po", "세 문항짜리 한국어 C 프로그래밍 퀴즈", "고친 이름",
+    "the_korean": ("po/ko.po", "문항짜리 한국어 C 프로그래밍 퀴즈", "고친 이름",
                    "exam.ko.1", "고친 이름"),
     "a_value_of_the_quiz": ("quiz/texts.h", "BANNER_NARROWEST = 46;", "BANNER_NARROWEST = 48;",
                             "exam.1", "Narrower than 48 columns"),
