@@ -1,4 +1,4 @@
-// The quiz: an opening screen, three questions, one answer file.
+// The quiz: an opening screen, the questions of the sheet, one answer file.
 #ifndef QUIZ_QUIZ_H
 #define QUIZ_QUIZ_H
 
