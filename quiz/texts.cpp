@@ -72,7 +72,8 @@ const question sheet[] = {
 	    ":> - 1. strlen / 2. strcpy / 3. strncpy / 4. strcat"},
 };
 // clang-format on
-static_assert(sizeof sheet / sizeof sheet[0] == QUESTIONS, "a question for each of QUESTIONS");
+static_assert(sizeof sheet / sizeof sheet[0] == QUESTIONS,
+    "the sheet holds QUESTIONS (quiz/quiz.h) questions");
 
 const char answer_prompt[] = ":> - - 답 : ";
 const char out_of_range[] = "범위를 벗어 난 숫자입니다.";
