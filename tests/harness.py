@@ -86,9 +86,9 @@ EXIT_REFUSED, EXIT_LOST = 1, 2
 DECLINE_PAUSE = 1.5
 # What a timed decline may take beyond the pause: a busy machine's delays,
 # short of a pause grown by a second or more; and for the Windows program
-# Wine's start, which a busy machine makes take seconds, short of a pause
-# grown tenfold.
-PAUSE_SLACK, WINE_SLACK = 0.9, 4.0
+# Wine's start, which a busy machine makes take seconds (a decline of
+# 6.6 s in all has been seen), short of a pause grown tenfold.
+PAUSE_SLACK, WINE_SLACK = 0.9, 6.0
 
 
 def assert_paused(took, exe, what="the decline"):

@@ -31,12 +31,13 @@ SLOW_CLEAR = "slowclear|a terminal that clears slowly,\n\tclear=\\E[H\\E[2J$<200
 CLEAR_ROOM = 1024
 
 # How long the program waits for the terminal's answer (console/probe.h),
-# and the bound on the start prompt where it must not wait: short of that
-# wait, with room for a machine that is busy with other work. A terminal
+# and the bound on the start prompt where it must not wait: a second short
+# of that wait, with room for a machine busy with other work (a start of
+# 0.48 s has been seen beside two busy loops and Wine's tests). A terminal
 # that never answers shows the prompt within 2 s of the start: the wait
 # and the program's start.
 PROBE_WAIT = 1.7
-PROMPT_BOUND = 0.45
+PROMPT_BOUND = 0.7
 # Ctrl+S and Ctrl+Q: output stopped and started again.
 XOFF, XON = b"\x13", b"\x11"
 # The answer a slow link brings after the wait: where the cursor was,
