@@ -62,8 +62,8 @@ def screens_as_shown(po):
             continue
         lines = [l for l in entry.split("\n") if not l.startswith("#|")]
         lines = [re.sub(r"^#, fuzzy, ", "#, ", l) for l in lines if l != "#, fuzzy"]
-        at = lines.index(next(l for l in lines if l.startswith("msgstr ")))
-        first = lines.index(next(l for l in lines if l.startswith("msgid ")))
+        first = next(n for n, l in enumerate(lines) if l.startswith("msgid "))
+        at = next(n for n, l in enumerate(lines) if l.startswith("msgstr "))
         entries[i] = "\n".join(lines[:at] + ["msgstr" + lines[first][5:]] + lines[first + 1:at])
     return "\n\n".join(entries)
 
@@ -93,9 +93,10 @@ def main():
                    check=True)
     with open("po/ko.po", encoding="utf-8") as f:
         po = f.read()
-    if screens_as_shown(po) != po:
+    shown = screens_as_shown(po)
+    if shown != po:
         with open("po/ko.po", "w", encoding="utf-8") as f:
-            f.write(screens_as_shown(po))
+            f.write(shown)
         subprocess.run(["po4a", "--variable", f"work={WORK}", "--keep", "0", "po/po4a.cfg"],
                        check=True, stdout=subprocess.DEVNULL)
     stats = subprocess.run(["msgfmt", "--statistics", "-o", os.devnull, "po/ko.po"],

@@ -162,17 +162,17 @@ def rows(text, columns):
         return len(s.encode("cp949"))
     if not columns or width(text) <= columns:
         return [text]
-    indent = marks(text) if marks(text) * 2 <= columns else 0
+    hang = marks(text)
+    indent = hang if hang * 2 <= columns else 0
     words = text.split(" ")
-    out, row = [], words[0]
+    out, row, lead = [], words[0], 0
     for word in words[1:]:
-        lead = indent if out else 0
         if lead + width(row) + 1 + width(word) <= columns:
             row += " " + word
         else:
             out.append(" " * lead + row)
-            row = word
-    return out + [" " * (indent if out else 0) + row]
+            row, lead = word, indent
+    return out + [" " * lead + row]
 
 
 ANSWER_PROMPT = ":> - - 답 : "

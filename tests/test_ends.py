@@ -109,8 +109,9 @@ def test_sighup_ignored_on_entry_stays_ignored(exe, scratch_dir, spawn):
 
 
 # What the driver's moments leave: the lines added before the end, whole
-# and once; the driver's own lines, not the quiz's. Its first line is five bytes, so that the 1024th line's line
-# end does not fit in the stream's buffer.
+# and once; the driver's own lines, not the quiz's. Its first line is five
+# bytes, so that the 1024th line's line end does not fit in the stream's
+# buffer.
 MOMENTS = {
     "addition": b"10 \r\n" + answer_lines(*(i % 4 + 1 for i in range(1022))) + b"1 \r\n",
     "close": b"1 \r\n2 \r\n3 \r\n",

@@ -13,13 +13,6 @@ import pytest
 from harness import ANSWER_PROMPT, ANSWERS, COUNT, START_PROMPT, command, question, scratch
 from tmux_session import Session
 
-# Each picture's markers, and the width of its terminal.
-PICTURES = [
-    ("<!-- The screen below is made by tests/test_readme_screen.py from a run. -->", 100),
-    ("<!-- The screen below is made by tests/test_readme_screen.py from a run in 80 columns. -->",
-     80),
-]
-END = "<!-- End of the screen. -->"
 
 
 def nonblank(t):
@@ -49,13 +42,22 @@ def first_broken(t):
     return ["```text", *nonblank(t), "```"]
 
 
+# Each picture's opening marker, the width of its terminal, and what it
+# shows; and the marker that ends each.
+PICTURES = [
+    ("<!-- The screen below is made by tests/test_readme_screen.py from a run. -->", 100,
+     opening),
+    ("<!-- The screen below is made by tests/test_readme_screen.py from a run in 80 columns. -->",
+     80, first_broken),
+]
+END = "<!-- End of the screen. -->"
+
+
 def capture(sessions):
     """The pictures as Markdown, each with its markers, from the program
     started in sessions, one for each picture."""
-    return [
-        "\n".join([begin, *(opening if i == 0 else first_broken)(t), END])
-        for i, ((begin, _), t) in enumerate(zip(PICTURES, sessions))
-    ]
+    return ["\n".join([begin, *show(t), END])
+            for (begin, _, show), t in zip(PICTURES, sessions)]
 
 
 def shown(readme):
@@ -63,7 +65,7 @@ def shown(readme):
     missing), and the texts around them."""
     text = open(readme, encoding="utf-8").read()
     blocks, around = [], []
-    for begin, _ in PICTURES:
+    for begin, _, _ in PICTURES:
         if begin not in text or END not in text.split(begin, 1)[1]:
             return None, [text]
         head, rest = text.split(begin, 1)
@@ -76,7 +78,7 @@ def shown(readme):
 @pytest.mark.native
 def test_readme_shows_the_screen(exe, tmux, pytestconfig):
     readme = pytestconfig.getoption("--readme")
-    pictures = capture([tmux(command(exe), width=width) for _, width in PICTURES])
+    pictures = capture([tmux(command(exe), width=width) for _, width, _ in PICTURES])
     blocks, _ = shown(readme)
     assert blocks == pictures, (f"{readme} does not show what the program shows; "
                                 f"python3 tests/test_readme_screen.py write EXECUTABLE {readme} "
@@ -86,10 +88,10 @@ def test_readme_shows_the_screen(exe, tmux, pytestconfig):
 def write(exe, readme):
     blocks, around = shown(readme)
     if blocks is None:
-        sys.exit(f"{readme} lacks a picture's markers: {[b for b, _ in PICTURES]}, {END!r}")
+        sys.exit(f"{readme} lacks a picture's markers: {[p[0] for p in PICTURES]}, {END!r}")
     sessions, dirs = [], []
     try:
-        for i, (_, width) in enumerate(PICTURES):
+        for i, (_, width, _) in enumerate(PICTURES):
             d, side = scratch(), scratch()
             dirs += [d, side]
             t = Session(f"exam-readme-{os.getpid()}-{i}", d.name, os.path.join(side.name, "status"))

@@ -82,15 +82,15 @@ def test_decline(exe, tmux):
 # own: at a blank, the rest under the text after the line's marks, whatever
 # it begins with; past half the row no indent; a word wider than the room
 # on a row of its own.
+LONG = ":> 2. 배열의 이름을 a로 선언 한 경우에 다음 중, 다른 것을 출력하는 것은 무엇인가."
+WORDY = ":> 3. 다음 중, 할당 된 배열의 길이만큼 문자열을 복사해주는 String.h 의 함수는 무엇인가."
 BROKEN = [
-    (":> 2. 배열의 이름을 a로 선언 한 경우에 다음 중, 다른 것을 출력하는 것은 무엇인가.", 80,
+    (LONG, 80,
      [":> 2. 배열의 이름을 a로 선언 한 경우에 다음 중, 다른 것을 출력하는 것은",
       "      무엇인가."]),
-    (":> 2. 배열의 이름을 a로 선언 한 경우에 다음 중, 다른 것을 출력하는 것은 무엇인가.", 81,
-     [":> 2. 배열의 이름을 a로 선언 한 경우에 다음 중, 다른 것을 출력하는 것은 무엇인가."]),
-    (":> 2. 배열의 이름을 a로 선언 한 경우에 다음 중, 다른 것을 출력하는 것은 무엇인가.", None,
-     [":> 2. 배열의 이름을 a로 선언 한 경우에 다음 중, 다른 것을 출력하는 것은 무엇인가."]),
-    (":> 2. 배열의 이름을 a로 선언 한 경우에 다음 중, 다른 것을 출력하는 것은 무엇인가.", 43,
+    (LONG, 81, [LONG]),
+    (LONG, None, [LONG]),
+    (LONG, 43,
      [":> 2. 배열의 이름을 a로 선언 한 경우에 다음",
       "      중, 다른 것을 출력하는 것은 무엇인가."]),
     (":> - 1. while문 / 2. switch문 / 3. do ~ while문 / 4. for문", 40,
@@ -100,7 +100,7 @@ BROKEN = [
      [":> - 1. & / 2. * /", "        3. -> / 4. .", "        / 5. ~ / 6.", "        !"]),
     (":> - 1. strlen / 2. strcpy / 3. strncpy / 4. strcat", 14,
      [":> - 1. strlen", "/ 2. strcpy /", "3. strncpy /", "4. strcat"]),
-    (":> 3. 다음 중, 할당 된 배열의 길이만큼 문자열을 복사해주는 String.h 의 함수는 무엇인가.", 14,
+    (WORDY, 14,
      [":> 3. 다음 중,", "      할당 된", "      배열의", "      길이만큼", "      문자열을",
       "      복사해주는", "      String.h", "      의", "      함수는", "      무엇인가."]),
     ("https://en.cppreference.com/w/c/io/fscanf", 20,
