@@ -29,7 +29,7 @@ NATIVE_FILES = {"bin/exam", "share/man/man1/exam.1.gz", "share/man/ko/man1/exam.
                 "share/lintian/overrides/exam"}
 SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "THE ANSWER FILE", "EXIT STATUS", "SIGNALS",
             "ENVIRONMENT", "FILES", "EXAMPLES"]
-KOREAN_SECTIONS = ["이름", "요약", "설명", "답안 파일", "종료 상태", "시그널", "환경 변수", "파일", "예제"]
+KOREAN_SECTIONS = ["이름", "요약", "설명", "답안 파일", "종료 상태", "시그널", "환경", "파일", "예제"]
 # The program's own texts, which the Korean page quotes as the program shows them.
 QUOTED = [START_PROMPT.rstrip(), CLOSING_WORD, OUT_OF_RANGE]
 
@@ -123,7 +123,7 @@ def test_korean_manual_page(build_dir, locales):
                 errors.append(f"man under {lang}: status {r.returncode}: {r.stderr.strip()}")
             shown[lang] = r.stdout
     headings = {lang: sections(out) for lang, out in shown.items()}
-    if headings["ko_KR.UTF-8"] != KOREAN_SECTIONS + ["참고"]:
+    if headings["ko_KR.UTF-8"] != KOREAN_SECTIONS + ["추가 참조"]:
         errors.append(f"under ko_KR.UTF-8 the sections are {headings['ko_KR.UTF-8']}")
     if headings["C"][:len(SECTIONS)] != SECTIONS:
         errors.append(f"under C the sections are {headings['C']}")
