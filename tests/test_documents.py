@@ -1,7 +1,8 @@
 """What the README says of the program's values, against the values the
 end-to-end tests hold the program to: the pause of a declined start, the
 box's columns and the narrowest box, the close prompt of a Windows
-console window, the exit statuses. The manual page and the Windows guide
+console window, the exit statuses, and each message that its section on
+what goes wrong quotes. The manual page and the Windows guide
 take the same values from the program's sources as they are built, and
 test_shipped.py reads them there."""
 
@@ -10,8 +11,8 @@ import re
 
 import pytest
 
-from harness import (BANNER_COLUMNS, CLOSE_PROMPT, DECLINE_PAUSE, EXIT_LOST, EXIT_REFUSED,
-                     NARROWEST_BOX)
+from harness import (BANNER_COLUMNS, CLOSE_PROMPT, CLOSING_WORD, DECLINE_PAUSE, EXIT_LOST,
+                     EXIT_REFUSED, NARROWEST_BOX, OUT_OF_RANGE, warning)
 
 # Each statement of a value, as the README words it: a pattern whose one
 # group is the value, and the value.
@@ -23,6 +24,14 @@ STATEMENTS = {
                           str(NARROWEST_BOX)),
     "the_close_prompt": (r'then adds "([^"]*)" \(press Enter to close the window\)',
                          CLOSE_PROMPT),
+    # What goes wrong quotes each message as the screen shows it.
+    "every_quote_of_the_close_prompt": (r'"([^"]*)" \(press Enter to close the window\)',
+                                        CLOSE_PROMPT),
+    "the_closing_word": (r'"([^"]*)" \(the end\)', CLOSING_WORD),
+    "the_out_of_range_message": (r'"([^"]*)" \(the number is out of range\)', OUT_OF_RANGE),
+    "the_pause_of_a_window": (r"its window closes ([0-9.]+) seconds later", f"{DECLINE_PAUSE:g}"),
+    "the_start_of_a_file_message": (r"`([^`]*)` and a reason",
+                                    warning("", "", "").decode().rstrip("\r\n")),
     "the_status_of_a_refusal": (r"\| ([0-9]+) \| an answer was refused", str(EXIT_REFUSED)),
     "the_status_of_lost_answers": (r"\| ([0-9]+) \| `Exam.txt` could not be created",
                                    str(EXIT_LOST)),

@@ -299,13 +299,16 @@ def test_windows_zip(program, version, pytestconfig):
         errors += guide_problems("README.ko.txt", z.read(f"{name}/README.ko.txt"), "응시자",
                                  f"{COUNT_KOREAN} 문항짜리",
                                  f"{window}열보다 좁으면", "영어 안내 README.txt, 이 안내",
-                                 r".\exam")
+                                 r".\exam", f'"{CLOSING_WORD}"', f'"{OUT_OF_RANGE}"',
+                                 f'"{CLOSE_PROMPT}"')
         text = z.read(f"{name}/README.txt")
         # It quotes the program's own Korean.
         errors += guide_problems("README.txt", text, f'"{CLOSE_PROMPT}"',
                                  f"exam.exe is a {COUNT_WORD}-question quiz",
                                  f"a pause of {DECLINE_PAUSE:g} seconds",
-                                 f"narrower than {window} columns", r".\exam")
+                                 f"narrower than {window} columns", r".\exam",
+                                 f'"{CLOSING_WORD}" (the end)',
+                                 f'"{OUT_OF_RANGE}" (the number is out of range)')
         if f"exam {version}".encode() not in text:
             errors.append(f"README.txt does not name version {version}")
         with open(licence, "rb") as f:
