@@ -76,9 +76,10 @@ NARROW_BANNER = {
 START_PROMPT = "Are You Ready?(Y/N) : "
 CLOSING_WORD = "종료!"
 # The banner's columns and the narrowest box (quiz/texts.h), and the exit
-# statuses besides 0: an answer refused, answers not written.
+# statuses besides 0: an answer refused, answers not written, a terminal
+# that cannot be shown the texts.
 BANNER_COLUMNS, NARROWEST_BOX = 78, 46
-EXIT_REFUSED, EXIT_LOST = 1, 2
+EXIT_REFUSED, EXIT_LOST, EXIT_UNSHOWN = 1, 2, 3
 # The pause after the closing word of a declined start, in seconds; the
 # program's own in quiz/texts.cpp, pinned in tests/texts_test.cpp, stated
 # by the manual page and the guide from the build and by the README, which
