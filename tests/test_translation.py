@@ -177,14 +177,20 @@ EDITS = {
                    "exam.ko.1", "고친 이름"),
     "a_value_of_the_quiz": ("quiz/texts.h", "BANNER_NARROWEST = 46;", "BANNER_NARROWEST = 48;",
                             "exam.1", "Narrower than 48 columns"),
+    # The count, in the manual page and in the RPM's summary, capitalised.
+    "the_count_in_the_page": ("quiz/quiz.h", "QUESTIONS = 3;", "QUESTIONS = 4;", "exam.1",
+                              "exam - four-question quiz"),
+    "the_count_in_the_package": ("quiz/quiz.h", "QUESTIONS = 3;", "QUESTIONS = 4;", "exam.spec",
+                                 "Summary: Four-question quiz"),
 }
 
 
 @pytest.mark.parametrize("path, old, new, page, says", EDITS.values(), ids=EDITS.keys())
 def test_the_manual_pages_follow_an_edit_at_the_next_build(pytestconfig, path, old, new, page,
                                                            says):
-    """The pages are made as the build is configured: an edit of po/ko.po or
-    of the quiz's values makes the next build configure again."""
+    """The pages and the RPM spec are made as the build is configured: an
+    edit of po/ko.po or of the quiz's values or count makes the next build
+    configure again."""
     with scratch() as d:
         copy_tracked(pytestconfig.getoption("--source"), d)
 
@@ -192,12 +198,13 @@ def test_the_manual_pages_follow_an_edit_at_the_next_build(pytestconfig, path, o
             r = subprocess.run(argv, cwd=d, capture_output=True, text=True)
             assert r.returncode == 0, f"{argv}: {r.stdout[-2000:]}{r.stderr[-2000:]}"
         # The pages come with the configure step; any target's build checks
-        # first whether it must run again, so the smallest one will do.
+        # first whether it must run again, so the smallest one will do: one
+        # without the sheet, which a count changed alone stops.
         run("cmake", "-S", ".", "-B", "build", "-DBUILD_TESTING=OFF")
         text = read(os.path.join(d, path))
         assert old in text, f"{path} no longer says {old!r}: change this table"
         with open(os.path.join(d, path), "w", encoding="utf-8") as f:
             f.write(text.replace(old, new, 1))
-        run("cmake", "--build", "build", "--target", "quiz_texts")
+        run("cmake", "--build", "build", "--target", "streams")
         made = " ".join(read(os.path.join(d, "build", page)).replace("\\-", "-").split())
         assert says in made, f"{page} not made again after {path} changed"
