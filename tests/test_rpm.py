@@ -130,16 +130,19 @@ def test_the_changelog_is_the_released_entries_line_for_line(rpms, pytestconfig)
     assert shown.rstrip("\n").split("\n") == want.rstrip("\n").split("\n")
 
 
-def test_the_files_and_what_they_need(rpms):
-    """The English and Korean READMEs side by side, and the C library's
-    converter from CP949, without which no terminal but a Korean one can be
-    shown the texts."""
+def test_the_readmes_side_by_side(rpms):
     _, binary, _ = rpms
     files = subprocess.run(["rpm", "-qlp", binary], capture_output=True, text=True,
                            check=True).stdout.split()
     readmes = [f for f in files if os.path.basename(f) in ("README.md", "README.ko.md")]
     assert sorted(os.path.basename(f) for f in readmes) == ["README.ko.md", "README.md"], files
     assert len({os.path.dirname(f) for f in readmes}) == 1, f"not side by side: {readmes}"
+
+
+def test_it_needs_the_converter_from_cp949(rpms):
+    """The C library's converter, which Fedora, RHEL and Rocky Linux ship
+    apart: without it no terminal but a Korean one can be shown the texts."""
+    _, binary, _ = rpms
     needs = subprocess.run(["rpm", "-qRp", binary], capture_output=True, text=True,
                            check=True).stdout.split("\n")
     assert "glibc-gconv-extra" in [n.strip() for n in needs], "\n".join(needs)

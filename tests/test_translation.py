@@ -207,4 +207,4 @@ def test_the_manual_pages_follow_an_edit_at_the_next_build(pytestconfig, path, o
             f.write(text.replace(old, new, 1))
         run("cmake", "--build", "build", "--target", "streams")
         made = " ".join(read(os.path.join(d, "build", page)).replace("\\-", "-").split())
-        assert says in made, f"{page} not made again after {path} changed"
+        assert says in made, f"{page} does not say {says!r} at the build after {path} changed"
