@@ -2,8 +2,10 @@
 # PREFIX/, with the RPM spec SPEC and a MANIFEST of its files, the same
 # bytes from any checkout: names sorted, one owner, modes from the
 # executable bit alone, every time SOURCE_DATE_EPOCH's or EPOCH. Made from
-# an unpacked tarball, which is no checkout, it takes that tarball's
-# MANIFEST instead. Included by cpack_source.cmake, which sets those five.
+# an unpacked tarball it takes that tarball's MANIFEST instead, even where a
+# packager's own repository holds the tree with files of its own (debian/):
+# the project's checkout never has a MANIFEST, which only a release adds.
+# Included by cpack_source.cmake, which sets those five.
 if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
   set(EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 endif()
@@ -19,12 +21,12 @@ file(MAKE_DIRECTORY "${made}")
 # The files this release adds, made again each time.
 set(added MANIFEST exam.spec)
 set(failed 1)
-if(GIT AND EXISTS "${SOURCE}/.git")
-  execute_process(COMMAND "${GIT}" -C "${SOURCE}" -c core.quotepath=off ls-files
-    OUTPUT_VARIABLE files ERROR_VARIABLE why RESULT_VARIABLE failed)
-elseif(EXISTS "${SOURCE}/MANIFEST")
+if(EXISTS "${SOURCE}/MANIFEST")
   file(READ "${SOURCE}/MANIFEST" files)
   set(failed 0)
+elseif(GIT AND EXISTS "${SOURCE}/.git")
+  execute_process(COMMAND "${GIT}" -C "${SOURCE}" -c core.quotepath=off ls-files
+    OUTPUT_VARIABLE files ERROR_VARIABLE why RESULT_VARIABLE failed)
 else()
   set(why "neither a git checkout nor an unpacked release with its MANIFEST")
 endif()

@@ -26,6 +26,9 @@ function(exam_windows_text source name)
     if(failed)
       message(FATAL_ERROR "cmake/wrap_columns.py: ${name} not wrapped")
     endif()
+    # A change of the wrapping makes the guide again at the next build.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/cmake/wrap_columns.py)
   endif()
   file(READ ${CMAKE_CURRENT_BINARY_DIR}/${name}.lf text)
   string(ASCII 239 187 191 utf8_mark)

@@ -11,8 +11,10 @@ using save_hook = bool (*)();
 
 // Sets the hooks and flags of the three standard streams, and makes the
 // ends that the examinee or the system causes (an interrupt, a hang-up, a
-// termination, a closed console) call save first.
-void sys_start(stream *in, stream *out, stream *err, save_hook save);
+// termination, a closed console) call save first. Null, or why standard
+// output is a terminal that cannot be shown the texts, with *what naming
+// its character set.
+const char *sys_start(stream *in, stream *out, stream *err, save_hook save, const char **what);
 // Between these two such an end waits, so that it finds the answer file's
 // stream between changes: whole lines, each written once. They nest.
 void sys_hold_ends();

@@ -36,12 +36,18 @@ static bool save_answers()
 	return kept;
 }
 
-void con_start(const char *program)
+bool con_start(const char *program)
 {
 	con_program = program;
-	sys_start(&con_in, &con_out, &con_err, save_answers);
+	const char *set = nullptr;
+	const char *unshown = sys_start(&con_in, &con_out, &con_err, save_answers, &set);
 	// The first of the 32 that every C library takes.
 	(void)std::atexit(flush_all);
+	if (unshown != nullptr) {
+		con_warn(set, unshown);
+		return false;
+	}
+	return true;
 }
 
 static int put(stream *s, const char *text)

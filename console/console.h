@@ -12,8 +12,9 @@ constexpr int CON_EOF = -1;
 
 // Sets up the standard streams; call first. Warnings then begin with the
 // program's name. Returning from main writes out every open stream, as
-// con_exit does.
-void con_start(const char *program);
+// con_exit does. False, once it has said why, where standard output is a
+// terminal that cannot be shown the texts.
+bool con_start(const char *program);
 
 // Writes text and a line end to standard output. 0 once the text is
 // taken for output, -1 when a write made for it failed.

@@ -23,8 +23,15 @@ static const char *reason(int e)
 	return strerror(e);
 }
 
-void sys_start(stream *in, stream *out, stream *err, save_hook save)
+// Where the C library lacks the converter: its Fedora, RHEL and Rocky Linux
+// package, which a minimal system leaves out.
+static const char no_converter[] = "the C library has no converter from CP949 to this "
+                                   "terminal's set: install its converters (glibc-gconv-extra "
+                                   "on Fedora, RHEL and Rocky Linux)";
+
+const char *sys_start(stream *in, stream *out, stream *err, save_hook save, const char **what)
 {
+	const char *unshown = nullptr;
 	// A closed 0, 1 or 2 would be handed to the answer file, which would
 	// then take the screen's text.
 	for (int fd = 0; fd <= 2; fd++)
@@ -46,7 +53,14 @@ void sys_start(stream *in, stream *out, stream *err, save_hook save)
 		// asked first, and standard input then goes through the
 		// question's reader, which hands over what was typed meanwhile.
 		bool korean = false;
-		bool converted = charset_open(&korean);
+		const char *set = nullptr;
+		bool converted = charset_open(&korean, &set);
+		// A Korean set takes the texts as held; any other would show
+		// them as bytes no one can read.
+		if (!converted && !korean) {
+			*what = set;
+			unshown = no_converter;
+		}
 		int box_width = 0;
 		width_question q;
 		if (width_question_possible(converted, &q)) {
@@ -60,6 +74,7 @@ void sys_start(stream *in, stream *out, stream *err, save_hook save)
 	err->handle = 2;
 	err->write = write_fd;
 	err->flags |= ST_UNBUF;
+	return unshown;
 }
 
 bool sys_open_write(stream *f, const char *name, const char **why)

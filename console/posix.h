@@ -13,8 +13,9 @@ using write_hook = long (*)(stream *, const unsigned char *, std::size_t);
 
 // The terminal's character set (posix_charset.cpp). Takes the set from the
 // locale and opens the conversion from CP949 to it; false where none can be
-// had, and the texts then go as held. *korean: the set is CP949 or EUC-KR.
-bool charset_open(bool *korean);
+// had, and the texts then go as held. *korean: the set is CP949 or EUC-KR;
+// *set: its name, UTF-8 for the C locale.
+bool charset_open(bool *korean, const char **set);
 // The box character ─ in the terminal's set, into glyph; its length, 0
 // where the set has none.
 std::size_t charset_box_glyph(char *glyph, std::size_t room);

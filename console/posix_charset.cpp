@@ -95,7 +95,7 @@ static bool is_korean_set(const char *set)
 	return false;
 }
 
-bool charset_open(bool *korean)
+bool charset_open(bool *korean, const char **set_name)
 {
 	// Where it fails the C locale stays, and is taken to be UTF-8 below.
 	(void)setlocale(LC_CTYPE, "");
@@ -104,6 +104,7 @@ bool charset_open(bool *korean)
 	// A terminal under the C locale is taken to be UTF-8.
 	if (strcmp(set, "ANSI_X3.4-1968") == 0 || strcmp(set, "ASCII") == 0)
 		set = "UTF-8";
+	*set_name = set;
 	from_cp949 = iconv_open("WCHAR_T", "CP949");
 	// A Korean terminal gets CP949 either way, with fillers or without.
 	to_terminal = iconv_open(*korean ? "CP949" : set, "WCHAR_T");

@@ -25,7 +25,8 @@ static long write_handle(stream *s, const unsigned char *buf, std::size_t len)
 	return (long)n;
 }
 
-void sys_start(stream *in, stream *out, stream *err, save_hook save)
+// Every console can be shown the texts, in UTF-16 where not as held.
+const char *sys_start(stream *in, stream *out, stream *err, save_hook save, const char **)
 {
 	catch_ends(save);
 
@@ -49,6 +50,7 @@ void sys_start(stream *in, stream *out, stream *err, save_hook save)
 	err->flags |= ST_UNBUF;
 	if (is_console(handle_of(err)) && !held)
 		err->write = write_console_wide;
+	return nullptr;
 }
 
 // The system's words for an error, in CP949 like every other text.

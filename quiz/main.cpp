@@ -4,7 +4,10 @@
 
 int main(int, char **)
 {
-	con_start(program_name);
+	// Questions that cannot be read are not put: nothing is asked and
+	// Exam.txt stays as it was.
+	if (!con_start(program_name))
+		con_exit(EXIT_UNSHOWN);
 	con_keep_window(close_prompt);
 	show_intro();
 

@@ -9,6 +9,7 @@ constexpr int QUESTIONS = 3;
 // Exit statuses besides 0 and the console's CON_EXIT_LOST, for answers
 // that could not be written.
 constexpr int EXIT_REFUSED = 1; // an answer that is not 1 to 4
+constexpr int EXIT_UNSHOWN = 3; // a terminal that cannot be shown the texts
 
 // Shows the banner and the start prompt; returns only on Y or y.
 void show_intro();

@@ -92,7 +92,7 @@ int main(int argc, char **argv)
 {
 	if (argc != 2)
 		return 64;
-	con_start("exam");
+	(void)con_start("exam");
 	const char *why;
 	stream *f = con_open_write("Exam.txt", &why);
 	if (f == nullptr) {

@@ -3,6 +3,7 @@ and how to run it in a scratch directory."""
 
 import ctypes
 import os
+import re
 import signal
 import subprocess
 import tempfile
@@ -76,9 +77,10 @@ NARROW_BANNER = {
 START_PROMPT = "Are You Ready?(Y/N) : "
 CLOSING_WORD = "종료!"
 # The banner's columns and the narrowest box (quiz/texts.h), and the exit
-# statuses besides 0: an answer refused, answers not written.
+# statuses besides 0: an answer refused, answers not written, a terminal
+# that cannot be shown the texts.
 BANNER_COLUMNS, NARROWEST_BOX = 78, 46
-EXIT_REFUSED, EXIT_LOST = 1, 2
+EXIT_REFUSED, EXIT_LOST, EXIT_UNSHOWN = 1, 2, 3
 # The pause after the closing word of a declined start, in seconds; the
 # program's own in quiz/texts.cpp, pinned in tests/texts_test.cpp, stated
 # by the manual page and the guide from the build and by the README, which
@@ -280,6 +282,24 @@ def display_columns(text):
     return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
 
 
+def step_problems(lines):
+    """What is wrong with the numbered steps among a guide's lines: each
+    list counts from 1, one number a step, and a step's further lines stand
+    under its text, not under its number."""
+    errors, number, indent = [], 0, None
+    for line in lines:
+        step = re.match(r"( +)(\d+)\. +", line)
+        if step and not (indent and line.startswith(indent)):
+            if int(step[2]) not in (number + 1, 1):
+                errors.append(f"step {step[2]} after step {number}: {line!r}")
+            number, indent = int(step[2]), " " * step.end()
+        elif not line.strip():
+            indent = None
+        elif indent and not (line.startswith(indent) and line[len(indent)] != " "):
+            errors.append(f"not under the text of step {number}: {line!r}")
+    return errors
+
+
 def guide_problems(name, data, *said):
     """What is wrong with the bytes of a Windows guide: UTF-8 with its mark,
     which Notepad takes for UTF-8 whatever the code page, CR LF line ends,
@@ -297,6 +317,7 @@ def guide_problems(name, data, *said):
     wide = [line for line in text.split("\r\n") if display_columns(line) > GUIDE_COLUMNS]
     if wide:
         errors.append(f"{name} has lines wider than {GUIDE_COLUMNS} columns: {wide[:2]}")
+    errors += [f"{name}: {e}" for e in step_problems(text.split("\r\n"))]
     text = " ".join(text.split())
     return errors + [f"{name} does not say {s!r}" for s in said if s not in text]
 

@@ -12,7 +12,7 @@ import re
 import pytest
 
 from harness import (BANNER_COLUMNS, CLOSE_PROMPT, CLOSING_WORD, DECLINE_PAUSE, EXIT_LOST,
-                     EXIT_REFUSED, NARROWEST_BOX, OUT_OF_RANGE, warning)
+                     EXIT_REFUSED, EXIT_UNSHOWN, NARROWEST_BOX, OUT_OF_RANGE, warning)
 
 # Each statement of a value, as the README words it: a pattern whose one
 # group is the value, and the value.
@@ -35,6 +35,10 @@ STATEMENTS = {
     "the_status_of_a_refusal": (r"\| ([0-9]+) \| an answer was refused", str(EXIT_REFUSED)),
     "the_status_of_lost_answers": (r"\| ([0-9]+) \| `Exam.txt` could not be created",
                                    str(EXIT_LOST)),
+    "the_status_of_a_terminal_not_shown_the_texts": (
+        r"\| ([0-9]+) \| standard output is a terminal whose set", str(EXIT_UNSHOWN)),
+    "the_status_of_a_missing_converter": (r"and ends with status ([0-9]+) before the banner",
+                                          str(EXIT_UNSHOWN)),
 }
 
 

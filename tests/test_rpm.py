@@ -8,6 +8,7 @@ import glob
 import os
 import re
 import subprocess
+import time
 
 import pytest
 
@@ -92,6 +93,59 @@ def test_the_spec_follows_the_changelog(rpms, version, pytestconfig):
     heading = re.search(r"(?m)^\* .* - (\S+)$", query)
     assert heading and heading[1] == f"{version}-1", f"changelog: {query[:300]}"
     assert len(re.findall(r"(?m)^\* ", query)) == len(released), "an entry missing"
+
+
+def rpm_changelog(changelog):
+    """The released entries of a Debian changelog as rpm -q --changelog
+    shows them, newest first: each entry's heading (its date, who, the
+    version and release 1), then each item on a line of its own, its
+    continuation lines joined to it."""
+    out = []
+    for entry in re.split(r"(?m)^(?=exam \()", changelog):
+        head = re.match(r"exam \(([^)]+)\) (\S+);", entry)
+        if not head or head[2] == "UNRELEASED":
+            continue
+        trailer = re.search(r"(?m)^ -- (.+)  \w+, (\d+) (\w+) (\d+) ", entry)
+        day = time.strptime(f"{trailer[2]} {trailer[3]} {trailer[4]}", "%d %b %Y")
+        items = []
+        for line in entry.split("\n")[1:]:
+            if line.startswith("  * "):
+                items.append(line[4:])
+            elif line.startswith("    "):
+                items[-1] += " " + line.strip()
+        out.append(f"* {time.strftime('%a %b %d %Y', day)} {trailer[1]} - {head[1]}-1")
+        out += [f"- {item}" for item in items]
+        out.append("")
+    return "\n".join(out)
+
+
+def test_the_changelog_is_the_released_entries_line_for_line(rpms, pytestconfig):
+    """Every word of each released entry, each ; as written."""
+    _, binary, _ = rpms
+    shown = subprocess.run(["rpm", "-q", "--changelog", "-p", binary], capture_output=True,
+                           text=True, check=True).stdout
+    with open(os.path.join(pytestconfig.getoption("--source"), "doc", "changelog")) as f:
+        want = rpm_changelog(f.read())
+    assert ";" in want, "no released line with a ; to check it by"
+    assert shown.rstrip("\n").split("\n") == want.rstrip("\n").split("\n")
+
+
+def test_the_readmes_side_by_side(rpms):
+    _, binary, _ = rpms
+    files = subprocess.run(["rpm", "-qlp", binary], capture_output=True, text=True,
+                           check=True).stdout.split()
+    readmes = [f for f in files if os.path.basename(f) in ("README.md", "README.ko.md")]
+    assert sorted(os.path.basename(f) for f in readmes) == ["README.ko.md", "README.md"], files
+    assert len({os.path.dirname(f) for f in readmes}) == 1, f"not side by side: {readmes}"
+
+
+def test_it_needs_the_converter_from_cp949(rpms):
+    """The C library's converter, which Fedora, RHEL and Rocky Linux ship
+    apart: without it no terminal but a Korean one can be shown the texts."""
+    _, binary, _ = rpms
+    needs = subprocess.run(["rpm", "-qRp", binary], capture_output=True, text=True,
+                           check=True).stdout.split("\n")
+    assert "glibc-gconv-extra" in [n.strip() for n in needs], "\n".join(needs)
 
 
 def test_installed_into_an_empty_root(rpms, locales):

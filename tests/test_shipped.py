@@ -319,3 +319,53 @@ def test_windows_zip(program, version, pytestconfig):
         if open(shipped, "rb").read() != open(exe, "rb").read():
             errors.append(f"exam.exe is not the tested {exe}")
     assert not errors, "\n".join(errors)
+
+
+def git(*argv):
+    subprocess.run(["git", *argv], check=True, capture_output=True)
+
+
+# Where a packager unpacks the tarball and makes one again from it: in no
+# checkout at all; inside a repository of their own, with files of their
+# own in the tree (debian/rules), at its top or in a folder of it.
+PACKAGERS = ["outside_any_checkout", "at_the_top_of_another_checkout",
+             "in_a_folder_of_another_checkout"]
+
+
+@pytest.mark.native
+@pytest.mark.parametrize("where", PACKAGERS)
+def test_a_tarball_made_from_the_unpacked_tarball(build_dir, version, where):
+    """It holds each file of the first once, and no other, with the same
+    MANIFEST, wherever it is unpacked."""
+    tarball = os.path.join(build_dir, f"exam-{version}.tar.gz")
+    assert os.path.exists(tarball), f"no {tarball}: run cpack --preset suite-source first"
+    prefix = f"exam-{version}"
+    with scratch() as d, tarfile.open(tarball) as first:
+        names = [m.name for m in first.getmembers()]
+        manifest = first.extractfile(f"{prefix}/MANIFEST").read()
+        # No checkout above the scratch folder counts, whatever the machine.
+        env = dict(os.environ, GIT_CEILING_DIRECTORIES=d)
+        top = os.path.join(d, "packaging")
+        os.makedirs(top)
+        first.extractall(top)
+        tree = os.path.join(top, prefix)
+        if where != "outside_any_checkout":
+            repository = tree if where == "at_the_top_of_another_checkout" else top
+            os.makedirs(os.path.join(tree, "debian"))
+            with open(os.path.join(tree, "debian", "rules"), "w") as f:
+                f.write("#!/usr/bin/make -f\n%:\n\tdh $@\n")
+            git("init", "-q", repository)
+            git("-C", repository, "add", "-A")
+        for argv in (["cmake", "-S", tree, "-B", os.path.join(d, "build"), "-DBUILD_TESTING=OFF"],
+                     ["cpack", "--config", os.path.join(d, "build", "CPackSourceConfig.cmake"),
+                      "-B", os.path.join(d, "out")]):
+            r = subprocess.run(argv, cwd=d, env=env, capture_output=True, text=True)
+            assert r.returncode == 0, f"{argv[0]}: {r.stdout[-2000:]}{r.stderr[-2000:]}"
+        with tarfile.open(os.path.join(d, "out", f"{prefix}.tar.gz")) as again:
+            made = [m.name for m in again.getmembers()]
+            twice = sorted({n for n in made if made.count(n) > 1})
+            assert not twice, f"held twice: {twice}"
+            assert sorted(made) == sorted(names), \
+                f"more: {sorted(set(made) - set(names))}, less: {sorted(set(names) - set(made))}"
+            assert again.extractfile(f"{prefix}/MANIFEST").read() == manifest, \
+                "its MANIFEST is not the first tarball's"

@@ -4,6 +4,7 @@ how the texts are encoded for each locale, Korean locales included; how
 it asks the terminal how wide a box character is drawn; how the lines
 break and the banner fits on a narrow terminal."""
 
+import glob
 import os
 import select
 import signal
@@ -16,8 +17,9 @@ from typing import NamedTuple, Optional, Union
 import pytest
 
 from harness import (ANSWER_PROMPT, ANSWERS, CLOSING_WORD, COMPLETE, COMPLETED, COUNT,
-                     OUT_OF_RANGE, START_PROMPT, answer_file, assert_completed, assert_paused,
-                     filled, held, intro, piped_output, question, scratch, typed, wait_until)
+                     EXIT_UNSHOWN, OUT_OF_RANGE, START_PROMPT, answer_file, assert_completed,
+                     assert_paused, filled, held, intro, piped_output, question, scratch, typed,
+                     wait_until)
 from pty_terminal import (compile_entry, korean_env, quiet_pty, read_rest, read_until,
                           run_as_terminal, run_on_pty, start_on_terminal, terminfo_bytes,
                           terminfo_clear, width_question)
@@ -563,3 +565,59 @@ def test_opening_screen(exe, scratch_dir, locales, columns, locale, drawn):
     out, status = run_as_terminal([exe], scratch_dir, env, play, columns=columns)
     assert_wrote(out, probe + erase + on_screen(intro(columns), locale == "C.UTF-8", drawn == 1))
     assert_ended(status, scratch_dir, -signal.SIGTERM, None)
+
+
+# Where the C library keeps its converters (gconv modules): Debian's and
+# Fedora's places, and the other multiarch ones.
+GCONV_DIRS = ("/usr/lib/*/gconv", "/usr/lib64/gconv", "/usr/lib/gconv", "/lib/*/gconv",
+              "/lib64/gconv")
+
+
+def without_converters(argv):
+    """argv run where the C library finds none of its converters, as on a
+    system without them (Fedora's glibc-gconv-extra not installed): each
+    directory of them covered by an empty one, in a mount namespace of its
+    own."""
+    dirs = sorted({os.path.realpath(d) for pattern in GCONV_DIRS for d in glob.glob(pattern)
+                   if os.path.isdir(d)})
+    if not dirs:
+        pytest.skip("no directory of the C library's converters found to hide")
+    probe = subprocess.run(["unshare", "-rm", "true"], capture_output=True)
+    if probe.returncode != 0:
+        pytest.skip(f"no namespace to hide the converters in: {probe.stderr.decode().strip()}")
+    hide = 'for d in $DIRS; do mount -t tmpfs none "$d" || exit 99; done; exec "$@"'
+    return ["unshare", "-rm", "env", "DIRS=" + " ".join(dirs), "sh", "-c", hide, "sh", *argv]
+
+
+NO_CONVERTER = ("the C library has no converter from CP949 to this terminal's set: install its "
+                "converters (glibc-gconv-extra on Fedora, RHEL and Rocky Linux)")
+# A terminal's locale, and the set that the program then names; None where
+# the set takes the texts as held, and the quiz goes on without converters.
+SETS_WITHOUT_CONVERTERS = {
+    "C.UTF-8": "UTF-8",
+    "ru_RU.KOI8-R": "KOI8-R",
+    "ko_KR.EUC-KR": None,
+    "ko_KR.CP949": None,
+}
+
+
+@pytest.mark.native
+@pytest.mark.parametrize("locale, named", SETS_WITHOUT_CONVERTERS.items(),
+                         ids=SETS_WITHOUT_CONVERTERS.keys())
+def test_a_terminal_without_the_converter_it_needs(exe, scratch_dir, locales, xterm_clear,
+                                                   locale, named):
+    """Texts that cannot be converted are not written as CP949 bytes that
+    the terminal would show as nonsense: the program says so, naming what to
+    install, and ends with status 3 before the banner, Exam.txt as it was.
+    A Korean terminal is written the texts as held, as ever."""
+    env = dict(korean_env(locale, locales), TERM=XTERM)
+    old = b"1 \r\n"
+    with open(os.path.join(scratch_dir, "Exam.txt"), "wb") as f:
+        f.write(old)
+    out, status = run_on_pty(without_converters([exe]), scratch_dir, env, COMPLETE)
+    if named is None:
+        assert_wrote(out, expected(xterm_clear, False))
+        assert_completed(status, scratch_dir)
+        return
+    assert_wrote(out, f"exam: {named}: {NO_CONVERTER}\r\n".encode())
+    assert_ended(status, scratch_dir, EXIT_UNSHOWN, old)

@@ -77,6 +77,55 @@ def test_a_paragraph_changed_in_the_english_alone_fails(pytestconfig, path, old,
     assert "fuzzy" in r.stderr, r.stderr
 
 
+def obsolete_entries(po):
+    return subprocess.run(["msgattrib", "--only-obsolete", po], capture_output=True, text=True,
+                          check=True).stdout.strip()
+
+
+# A paragraph of each document, removed whole: its blank line after it too.
+REMOVED = {
+    "from_the_manual_page": ("doc/exam.1", ".PP\nThere is no header and no name of the examinee.\n"),
+    "from_the_readme": ("README.md", "Only SIGKILL and a power cut lose answers not yet written. A "
+                        "signal that\nwas ignored when the program started, as under `nohup`, stays "
+                        "ignored.\n\n"),
+}
+
+
+@pytest.mark.parametrize("path, paragraph", REMOVED.values(), ids=REMOVED.keys())
+def test_a_paragraph_removed_leaves_no_obsolete_entry(pytestconfig, path, paragraph):
+    """Its translation goes with it, and translate.py passes: nothing is left
+    for the translation test to find later."""
+    with scratch() as d:
+        copy_tracked(pytestconfig.getoption("--source"), d)
+        text = read(os.path.join(d, path))
+        assert paragraph in text, f"{path} no longer has {paragraph!r}: change this table"
+        with open(os.path.join(d, path), "w", encoding="utf-8") as f:
+            f.write(text.replace(paragraph, "", 1))
+        r = translate(d)
+        assert r.returncode == 0, f"po/translate.py: {r.stderr.strip()}"
+        po = os.path.join(d, "po", "ko.po")
+        assert not obsolete_entries(po), f"po/ko.po keeps obsolete entries:\n{obsolete_entries(po)}"
+        first = " ".join(paragraph.replace(".PP", "").split()[:4])
+        assert first not in read(po), f"po/ko.po still has {first!r}"
+
+
+def test_a_readme_picture_made_again_needs_no_hand_copy(pytestconfig):
+    """A picture of the screen changed as test_readme_screen.py writes it: the
+    Korean takes it as it is, and translate.py passes."""
+    old, new = "Are You Ready?(Y/N) : y\n```", "Are You Ready?(Y/N) : Y\n```"
+    with scratch() as d:
+        copy_tracked(pytestconfig.getoption("--source"), d)
+        path = os.path.join(d, "README.md")
+        text = read(path)
+        assert text.count(old) == 1, f"README.md's picture no longer ends {old!r}: change this test"
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text.replace(old, new))
+        r = translate(d)
+        assert r.returncode == 0, f"po/translate.py: {r.stderr.strip()}"
+        korean = read(os.path.join(d, "README.ko.md"))
+    assert new in korean and old not in korean, "README.ko.md does not show the picture made again"
+
+
 def tables(markdown):
     """The tables cmark-gfm renders of a Markdown text: each its rows, each
     row its cells' texts."""
@@ -128,14 +177,20 @@ EDITS = {
                    "exam.ko.1", "고친 이름"),
     "a_value_of_the_quiz": ("quiz/texts.h", "BANNER_NARROWEST = 46;", "BANNER_NARROWEST = 48;",
                             "exam.1", "Narrower than 48 columns"),
+    # The count, in the manual page and in the RPM's summary, capitalised.
+    "the_count_in_the_page": ("quiz/quiz.h", "QUESTIONS = 3;", "QUESTIONS = 4;", "exam.1",
+                              "exam - four-question quiz"),
+    "the_count_in_the_package": ("quiz/quiz.h", "QUESTIONS = 3;", "QUESTIONS = 4;", "exam.spec",
+                                 "Summary: Four-question quiz"),
 }
 
 
 @pytest.mark.parametrize("path, old, new, page, says", EDITS.values(), ids=EDITS.keys())
 def test_the_manual_pages_follow_an_edit_at_the_next_build(pytestconfig, path, old, new, page,
                                                            says):
-    """The pages are made as the build is configured: an edit of po/ko.po or
-    of the quiz's values makes the next build configure again."""
+    """The pages and the RPM spec are made as the build is configured: an
+    edit of po/ko.po or of the quiz's values or count makes the next build
+    configure again."""
     with scratch() as d:
         copy_tracked(pytestconfig.getoption("--source"), d)
 
@@ -143,12 +198,13 @@ def test_the_manual_pages_follow_an_edit_at_the_next_build(pytestconfig, path, o
             r = subprocess.run(argv, cwd=d, capture_output=True, text=True)
             assert r.returncode == 0, f"{argv}: {r.stdout[-2000:]}{r.stderr[-2000:]}"
         # The pages come with the configure step; any target's build checks
-        # first whether it must run again, so the smallest one will do.
+        # first whether it must run again, so the smallest one will do: one
+        # without the sheet, which a count changed alone stops.
         run("cmake", "-S", ".", "-B", "build", "-DBUILD_TESTING=OFF")
         text = read(os.path.join(d, path))
         assert old in text, f"{path} no longer says {old!r}: change this table"
         with open(os.path.join(d, path), "w", encoding="utf-8") as f:
             f.write(text.replace(old, new, 1))
-        run("cmake", "--build", "build", "--target", "quiz_texts")
+        run("cmake", "--build", "build", "--target", "streams")
         made = " ".join(read(os.path.join(d, "build", page)).replace("\\-", "-").split())
-        assert says in made, f"{page} not made again after {path} changed"
+        assert says in made, f"{page} does not say {says!r} at the build after {path} changed"
