@@ -63,6 +63,22 @@ std::size_t take_out_reports(unsigned char *p, std::size_t n)
 	return n;
 }
 
+// Queues one read of in, which poll found ready with revents, the reports
+// taken out; false after a hang-up, where nothing comes and none is owed.
+bool queue_read(int in, short revents)
+{
+	long n = fd_read(in, ahead + ahead_len, sizeof ahead - ahead_len);
+	if (n < 0 || (n == 0 && (revents & (POLLHUP | POLLERR)) != 0)) {
+		owed = 0;
+		return false;
+	}
+	// A read that held nothing but reports is none.
+	read_cut[reads] = n > 0 && ahead[ahead_len + n - 1] == 'R';
+	if ((read_len[reads] = take_out_reports(ahead + ahead_len, (std::size_t)n)) > 0 || n == 0)
+		ahead_len += read_len[reads++];
+	return true;
+}
+
 // Queues what the terminal hands over, the reports taken out, until both
 // are in, the wait is over, the examinee stopped the program, or the queue
 // is full: how many came. After a hang-up nothing comes, and none is owed.
@@ -82,18 +98,22 @@ int await_reports(int in)
 			continue;
 		if (ready <= 0)
 			break;
-		long n = fd_read(in, ahead + ahead_len, sizeof ahead - ahead_len);
-		if (n < 0 || (n == 0 && (p.revents & (POLLHUP | POLLERR)) != 0)) {
-			owed = 0;
+		if (!queue_read(in, p.revents))
 			return 0;
-		}
-		// A read that held nothing but reports is none.
-		read_cut[reads] = n > 0 && ahead[ahead_len + n - 1] == 'R';
-		if ((read_len[reads] = take_out_reports(ahead + ahead_len, (std::size_t)n)) > 0 ||
-		    n == 0)
-			ahead_len += read_len[reads++];
 	}
 	return 2 - owed;
+}
+
+// Queues the lines that a report's 'R' ended before the modes were given
+// back: read later, in the terminal's own modes, a line of reports alone
+// would look like an end of input.
+void queue_lines_ended_meanwhile(int in)
+{
+	pollfd p = {in, POLLIN, 0};
+	while (owed > 0 && ahead_len < sizeof ahead &&
+	    reads < sizeof read_len / sizeof read_len[0] && poll(&p, 1, 0) > 0 &&
+	    queue_read(in, p.revents))
+		;
 }
 
 // Erases the question from the screen, once.
@@ -148,6 +168,7 @@ int probe_char_width(int in, int out, const char *glyph, std::size_t glyph_len,
 	    fd_write_all(out, seqs.ask.text, seqs.ask.len))
 		came = await_reports(in);
 	probe_restore();
+	queue_lines_ended_meanwhile(in);
 	(void)sigaction(SIGTSTP, &before, nullptr);
 	erase_question();
 	if (came < 2 || reported[0][0] != reported[1][0])
@@ -176,11 +197,11 @@ long probe_read(int fd, unsigned char *buf, std::size_t len)
 		if ((left -= take) > 0 || !read_cut[reads_taken++])
 			return (long)n;
 	}
-	// The rest of a line cut short is still with the terminal; a read that
-	// held nothing but late reports is none.
+	// The rest of a line cut short is still with the terminal. In its own
+	// modes a report ends no line, so a read of late reports alone was
+	// ended by an end of input typed on a line that looked empty.
 	long more = 0;
-	while (n < len && (more = fd_read(fd, buf + n, len - n)) > 0 &&
-	    (more = (long)take_out_reports(buf + n, (std::size_t)more)) == 0)
-		;
+	if (n < len && (more = fd_read(fd, buf + n, len - n)) > 0)
+		more = (long)take_out_reports(buf + n, (std::size_t)more);
 	return more > 0 ? (long)n + more : n > 0 ? (long)n : more;
 }

@@ -4,6 +4,7 @@ whether the terminal answers late, answers half, or never answers; Ctrl+Z
 while the answer is awaited gives the shell the modes it had."""
 
 import os
+import re
 import shutil
 import sys
 import termios
@@ -88,6 +89,49 @@ def test_from_the_prompt_on_keys_act_as_where_never_asked(exe, tmux, entries, an
     assert asked[1:] == plain[1:], "(status, Exam.txt) differ"
     shown = [line for screen in asked[0] for line in screen if "^[" in line or ";1R" in line]
     assert not shown, f"the answer showed: {shown[0]!r}"
+
+
+# An answer later than the wait, echoed where the cursor stood, as tmux
+# shows it: a cost of asking at all, left out where screens are compared.
+ECHOED = re.compile(r"\^\[\[\d+;\d+R")
+# Stands among the keys for: here the late answer has shown.
+LATE = None
+
+# Keys typed once an answer later than the wait has come: (how late it
+# comes, in s, the keys). At question 1 it comes later, so that the start
+# is typed before it on a busy machine too.
+AFTER_A_LATE_ANSWER = {
+    "ctrl_d_at_the_prompt": (2.0, [LATE, ["C-d"]]),
+    "ctrl_d_at_question_1": (3.0, [["y", "Enter"], LATE, ["C-d"]]
+                             + [[str(a), "Enter"] for a in ANSWERS]),
+}
+
+
+def late_typed(tmux, exe, entries, term, delay, typing):
+    """The screens after each group of keys, the echo of a late answer left
+    out, the status and Exam.txt."""
+    t = tmux(["env", f"TERMINFO={entries}", f"TERM={term}", sys.executable, SLOW_TERMINAL,
+              str(delay), exe], old=b"1 \r\n1 \r\n1 \r\n")
+    t.wait_for_prompt()
+    screens = []
+    for keys in typing:
+        if keys is LATE:
+            if term != NOT_ASKED:
+                t.wait_for("the late answer", lambda: any(ECHOED.search(l) for l in t.screen()),
+                           timeout=10)
+            continue
+        t.keys(*keys)
+        screens.append([ECHOED.sub("", line) for line in settled(t)])
+    return screens, t.wait_for_end(), t.answers()
+
+
+@pytest.mark.parametrize("delay, typing", AFTER_A_LATE_ANSWER.values(),
+                         ids=AFTER_A_LATE_ANSWER.keys())
+def test_keys_after_a_late_answer_act_as_where_never_asked(exe, tmux, entries, delay, typing):
+    plain = late_typed(tmux, exe, entries, NOT_ASKED, delay, typing)
+    asked = late_typed(tmux, exe, entries, ASKED, delay, typing)
+    assert asked[1:] == plain[1:], "(status, Exam.txt) differ"
+    assert asked[0] == plain[0], "the screens differ"
 
 
 # Interactive shells that stop a job at Ctrl+Z, each with a plain prompt.
