@@ -30,22 +30,63 @@ std::size_t reads, reads_taken;
 int owed;
 int reported[2][2];
 
+// A report holds its row and its column in 1 to REPORT_DIGITS digits each:
+// up to 9999 rows or columns, more than a screen has.
+constexpr std::size_t REPORT_DIGITS = 4;
+// The terminal's other replies ending in 'R' are held to the same digits,
+// so that what could be a report, one digit over or with a private mark,
+// is the terminal's too, while a longer run stays the examinee's keys.
+constexpr std::size_t REPLY_PARAMETERS = 2 * REPORT_DIGITS + 2;
+
 // The length of the cursor report CSI row ; column R that p[0, n) starts
-// with, its row and column put in at; 0 when it starts with none.
+// with, and its row and column in at; 0 when it starts with none.
 std::size_t report_len(const unsigned char *p, std::size_t n, int *at)
 {
 	if (n < 2 || p[0] != '\033' || p[1] != '[')
 		return 0;
 	static const unsigned char ends[] = {';', 'R'};
+	int got[2];
 	std::size_t i = 2;
 	for (int k = 0; k < 2; k++) {
 		std::size_t first = i;
-		for (at[k] = 0; i < n && i - first < 4 && p[i] >= '0' && p[i] <= '9'; i++)
-			at[k] = at[k] * 10 + (p[i] - '0');
+		for (got[k] = 0; i < n && i - first < REPORT_DIGITS && p[i] >= '0' && p[i] <= '9';
+		     i++)
+			got[k] = got[k] * 10 + (p[i] - '0');
 		if (i == first || i == n || p[i++] != ends[k])
 			return 0;
 	}
+	at[0] = got[0];
+	at[1] = got[1];
 	return i;
+}
+
+// The length of a reply of the terminal ending in 'R' that p[0, n) starts
+// with, CSI (ESC [ or its 8-bit form) and parameter bytes; 0 when none.
+std::size_t reply_len(const unsigned char *p, std::size_t n)
+{
+	std::size_t i = n > 0 && p[0] == 0x9b ? 1 : n > 1 && p[0] == '\033' && p[1] == '[' ? 2 : 0;
+	if (i == 0)
+		return 0;
+	for (std::size_t first = i; i < n && i - first <= REPLY_PARAMETERS; i++)
+		if (p[i] == 'R')
+			return i + 1;
+		else if (p[i] < 0x30 || p[i] > 0x3f)
+			return 0;
+	return 0;
+}
+
+// Drops the terminal's replies from p[0, n); the length left.
+std::size_t drop_replies(unsigned char *p, std::size_t n)
+{
+	for (std::size_t i = 0, len; i < n;) {
+		if ((len = reply_len(p + i, n - i)) == 0) {
+			i++;
+			continue;
+		}
+		n -= len;
+		std::memmove(p + i, p + i + len, n - i);
+	}
+	return n;
 }
 
 // Takes the owed reports out of p[0, n) and lowers owed; the length left.
@@ -72,9 +113,10 @@ bool queue_read(int in, short revents)
 		owed = 0;
 		return false;
 	}
-	// A read that held nothing but reports is none.
+	// A read that held nothing but the terminal's replies is none.
 	read_cut[reads] = n > 0 && ahead[ahead_len + n - 1] == 'R';
-	if ((read_len[reads] = take_out_reports(ahead + ahead_len, (std::size_t)n)) > 0 || n == 0)
+	std::size_t left = take_out_reports(ahead + ahead_len, (std::size_t)n);
+	if ((read_len[reads] = drop_replies(ahead + ahead_len, left)) > 0 || n == 0)
 		ahead_len += read_len[reads++];
 	return true;
 }

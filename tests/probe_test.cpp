@@ -96,8 +96,22 @@ const keys_case cases[] = {
     // After the wait the answer is still taken out of the input.
     {"the_answer_after_the_wait", "", "", 0, ANSWER_1 + "1\n", {"1\n"}},
     {"one_report_in_time", "", "\033[12;5R", 0, "\033[12;6R3\n", {"3\n"}},
-    // A report without its column is no answer, but input.
-    {"no_column", "", "\033[12;R", 0, "\n", {"\033[12;R\n"}},
+    // A terminal taller than 99 rows.
+    {"rows_of_three_digits", "", "\033[123;5R\033[123;6R", 1, "y\n", {"y\n"}},
+    {"rows_of_four_digits", "", "\033[1234;5R\033[1234;7R", 2, "y\n", {"y\n"}},
+    // What else the terminal replies ending in R is no answer, and no key.
+    {"no_column", "", "\033[12;R", 0, "\n", {"\n"}},
+    {"a_private_form", "", "\033[?1;1R\033[?1;2R", 0, "y\n", {"y\n"}},
+    {"an_8_bit_csi", "",
+        "\x9b"
+        "1;1R\x9b"
+        "1;2R",
+        0, "y\n", {"y\n"}},
+    {"a_five_digit_column", "", "\033[1;12345R\033[1;12346R", 0, "y\n", {"y\n"}},
+    {"a_reply_amid_a_line", "", "y\033[12;R", 0, "\n", {"y\n"}},
+    // Longer than any reply, or not ending as one: the examinee's keys.
+    {"keys_longer_than_a_reply", "", "\033[12345;123456R", 0, "\n", {"\033[12345;123456R\n"}},
+    {"an_arrow_key", "", "\033[A", 0, "y\n", {"\033[Ay\n"}},
 };
 
 void PrintTo(const keys_case &c, std::ostream *os)

@@ -30,6 +30,11 @@ ANSWERING = {
     "answers_0.7_s_late": ["0.7"],
     "answers_1.5_s_late": ["1.5"],
     "answers_one_report_of_two": ["--only-first", "0"],
+    # Replies that are no report: the terminal's, not the examinee's keys.
+    "answers_without_a_column": ["--reply", r"\033[12;R", "0"],
+    "answers_in_the_private_form": ["--reply", r"\033[?1;1R", "0"],
+    "answers_with_an_8_bit_csi": ["--reply", r"\x9b1;1R", "0"],
+    "answers_a_five_digit_column": ["--reply", r"\033[1;12345R", "0"],
 }
 
 # Keys typed from the prompt on, as tmux names them, a group at a time.
