@@ -225,6 +225,7 @@ void probe_restore()
 		tcsetattr(terminal, TCSANOW, &saved);
 		changed = 0;
 	}
+	erase_question();
 }
 
 long probe_read(int fd, unsigned char *buf, std::size_t len)

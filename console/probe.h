@@ -25,8 +25,8 @@ struct probe_seqs {
 // action only while it waits.
 int probe_char_width(int in, int out, const char *glyph, std::size_t glyph_len,
     const probe_seqs &seqs);
-// Gives the terminal back its modes if the wait has them changed; safe
-// in a signal handler.
+// Gives the terminal back its modes if the wait has them changed, then
+// erases the question if it stands; safe in a signal handler, at any end.
 void probe_restore();
 // Reads the terminal: what was typed during the wait, read by read, then
 // the terminal, without the answers that come late.
