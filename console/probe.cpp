@@ -122,15 +122,15 @@ bool queue_read(int in, short revents)
 }
 
 // Queues what the terminal hands over, the reports taken out, until both
-// are in, the wait is over, the examinee stopped the program, or the queue
-// is full: how many came. After a hang-up nothing comes, and none is owed.
+// are in, the wait is over or the queue is full: how many came. After a
+// hang-up nothing comes, and none is owed.
 int await_reports(int in)
 {
 	timespec asked, now;
 	clock_gettime(CLOCK_MONOTONIC, &asked);
 	owed = 2;
-	while (owed > 0 && changed && ahead_len < sizeof ahead &&
-	    reads < sizeof read_len / sizeof read_len[0]) {
+	while (
+	    owed > 0 && ahead_len < sizeof ahead && reads < sizeof read_len / sizeof read_len[0]) {
 		clock_gettime(CLOCK_MONOTONIC, &now);
 		long left = PROBE_WAIT_MS - (now.tv_sec - asked.tv_sec) * 1000 -
 		    (now.tv_nsec - asked.tv_nsec) / 1000000;
@@ -167,16 +167,13 @@ void erase_question()
 	}
 }
 
-// Ctrl+Z during the wait (the action resets itself): the shell gets the
-// modes the program found and a line without the question; continued, the
-// program goes on in those modes, the wait over.
+// Ctrl+Z during the wait stops the program once the wait is over, so that
+// no answer comes while the shell has the terminal.
+volatile sig_atomic_t stop_pending;
+
 void on_stop(int)
 {
-	int e = errno;
-	probe_restore();
-	erase_question();
-	(void)raise(SIGTSTP);
-	errno = e;
+	stop_pending = 1;
 }
 
 } // namespace
@@ -197,7 +194,7 @@ int probe_char_width(int in, int out, const char *glyph, std::size_t glyph_len,
 	ahead_len = ahead_pos = reads = reads_taken = 0;
 	struct sigaction stop = {}, before = {};
 	stop.sa_handler = on_stop;
-	stop.sa_flags = SA_RESETHAND | SA_NODEFER;
+	stop_pending = 0;
 	// Where stopping is ignored, as without job control, it stays so.
 	if (sigaction(SIGTSTP, nullptr, &before) == 0 && before.sa_handler == SIG_DFL)
 		(void)sigaction(SIGTSTP, &stop, nullptr);
@@ -212,7 +209,10 @@ int probe_char_width(int in, int out, const char *glyph, std::size_t glyph_len,
 	probe_restore();
 	queue_lines_ended_meanwhile(in);
 	(void)sigaction(SIGTSTP, &before, nullptr);
-	erase_question();
+	// The shell gets the modes the program found and a line without the
+	// question; continued, the program goes on in those modes.
+	if (stop_pending)
+		(void)raise(SIGTSTP);
 	if (came < 2 || reported[0][0] != reported[1][0])
 		return 0;
 	int width = reported[1][1] - reported[0][1];
