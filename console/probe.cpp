@@ -14,7 +14,10 @@ namespace {
 int terminal = -1, screen = -1;
 termios saved;
 volatile sig_atomic_t changed; // the terminal's modes are the wait's
-const terminfo_seq *volatile erase; // erases the question, until written
+const probe_seqs *volatile erase; // erases the question, until written
+// The glyph went on to the next line: the cursor stood at the right margin,
+// where what is saved may be the column of the line's last character.
+volatile sig_atomic_t wrapped;
 
 // What the examinee typed during the wait, read by read as the terminal
 // handed it over: each line, each end of input (no bytes) where it was
@@ -158,12 +161,17 @@ void queue_lines_ended_meanwhile(int in)
 		;
 }
 
-// Erases the question from the screen, once.
+// Erases the question from the screen, once. Where the glyph wrapped, its
+// line is erased from the start, and the cursor stays there, where the
+// line's next character would have gone.
 void erase_question()
 {
-	if (const terminfo_seq *seq = erase) {
+	if (const probe_seqs *seqs = erase) {
 		erase = nullptr;
-		fd_write_all(screen, seq->text, seq->len);
+		if (wrapped)
+			(void)(fd_write_all(screen, "\r", 1) &&
+			    fd_write_all(screen, seqs->save.text, seqs->save.len));
+		fd_write_all(screen, seqs->erase.text, seqs->erase.len);
 	}
 }
 
@@ -190,7 +198,8 @@ int probe_char_width(int in, int out, const char *glyph, std::size_t glyph_len,
 	quiet.c_cc[VEOL] = 'R';
 	terminal = in;
 	screen = out;
-	erase = &seqs.erase;
+	erase = &seqs;
+	wrapped = 0;
 	ahead_len = ahead_pos = reads = reads_taken = 0;
 	struct sigaction stop = {}, before = {};
 	stop.sa_handler = on_stop;
@@ -206,6 +215,7 @@ int probe_char_width(int in, int out, const char *glyph, std::size_t glyph_len,
 	    fd_write_all(out, seqs.ask.text, seqs.ask.len) && fd_write_all(out, glyph, glyph_len) &&
 	    fd_write_all(out, seqs.ask.text, seqs.ask.len))
 		came = await_reports(in);
+	wrapped = came == 2 && reported[1][1] < reported[0][1];
 	probe_restore();
 	queue_lines_ended_meanwhile(in);
 	(void)sigaction(SIGTSTP, &before, nullptr);

@@ -82,6 +82,7 @@ struct keys_case {
 	int width; // what the question finds
 	std::string after; // typed once the wait is over
 	std::vector<std::string> reads; // what the reader hands over, in turn
+	std::string erase = "\0338\033[K"; // what erases the question
 };
 
 const keys_case cases[] = {
@@ -112,6 +113,13 @@ const keys_case cases[] = {
     // Longer than any reply, or not ending as one: the examinee's keys.
     {"keys_longer_than_a_reply", "", "\033[12345;123456R", 0, "\n", {"\033[12345;123456R\n"}},
     {"an_arrow_key", "", "\033[A", 0, "y\n", {"\033[Ay\n"}},
+    // From the right margin the glyph went on to the next line, scrolling
+    // at the bottom: that line is erased, not the margin's character.
+    {"wrapped_at_the_right_margin", "", "\033[12;80R\033[13;2R", 0, "y\n", {"y\n"},
+        "\r\0337\0338\033[K"},
+    {"wrapped_on_the_bottom_row", "", "\033[40;80R\033[40;3R", 0, "y\n", {"y\n"},
+        "\r\0337\0338\033[K"},
+    {"the_glyph_in_the_last_column", "", "\033[12;80R\033[12;80R", 0, "y\n", {"y\n"}},
 };
 
 void PrintTo(const keys_case &c, std::ostream *os)
@@ -148,7 +156,7 @@ TEST_P(probe_keys, handed_over_as_the_terminal_would)
 	EXPECT_EQ(now.c_lflag, t.c_lflag) << "modes not restored";
 	EXPECT_EQ(now.c_cc[VEOL], t.c_cc[VEOL]) << "modes not restored";
 	EXPECT_EQ(echoed, c.before) << "keys typed before not echoed by the terminal";
-	EXPECT_EQ(screen(), "\0337\033[6n\xe2\x94\x80\033[6n\0338\033[K") << "the wait showed keys";
+	EXPECT_EQ(screen(), "\0337\033[6n\xe2\x94\x80\033[6n" + c.erase) << "the wait showed keys";
 
 	type(c.after);
 	std::vector<std::string> got;

@@ -281,3 +281,25 @@ def test_ctrl_z_while_awaited_where_stopping_is_ignored(exe, tmux, entries, shel
     asked = ctrl_z_ignored(tmux, exe, entries, DEAF, shell, command)
     assert not plain[0], "stopped on a terminal not asked"
     assert asked == plain, "(stopped, status, Exam.txt) differ"
+
+
+# Output that leaves the cursor at the right margin, the last column
+# written, before the program starts, in 80 columns: on the top row, and on
+# the bottom row, where the question's character scrolls the screen.
+AT_THE_MARGIN = "printf abc; printf '%76sx' ''; exec \"$0\""
+ROWS_BEFORE = {"top_row": "", "bottom_row": "printf '%.0s\\n' $(seq 45); "}
+
+
+@pytest.mark.parametrize("before", ROWS_BEFORE.values(), ids=ROWS_BEFORE.keys())
+@pytest.mark.parametrize("answering", [["0"], ["0.7"]], ids=["answered", "answered_0.7_s_late"])
+def test_at_the_right_margin_the_question_erases_only_its_own(exe, tmux, entries, answering,
+                                                              before):
+    def run(term, answering):
+        t = tmux(["env", f"TERMINFO={entries}", f"TERM={term}", sys.executable, SLOW_TERMINAL,
+                  *answering, "sh", "-c", before + AT_THE_MARGIN, exe], width=80)
+        t.wait_for_prompt()
+        screen = settled(t)
+        t.keys("n", "Enter")
+        return screen, t.wait_for_end()
+
+    assert run(ASKED, answering) == run(NOT_ASKED, ["0"])
