@@ -1,7 +1,8 @@
 // How wide a terminal draws a character whose width is its own setting,
 // such as a box character: the terminal is asked where its cursor is,
 // before and after the character is written. The answers come on its
-// input, among the examinee's keys, which are kept for the reader.
+// input, among the examinee's keys, which are kept for the reader
+// (typed_ahead.h); the answers' bytes are read in cursor_report.cpp.
 #ifndef CONSOLE_PROBE_H
 #define CONSOLE_PROBE_H
 
@@ -28,8 +29,5 @@ int probe_char_width(int in, int out, const char *glyph, std::size_t glyph_len,
 // Gives the terminal back its modes if the wait has them changed, then
 // erases the question if it stands; safe in a signal handler, at any end.
 void probe_restore();
-// Reads the terminal: what was typed during the wait, read by read, then
-// the terminal, without the answers that come late.
-long probe_read(int fd, unsigned char *buf, std::size_t len);
 
 #endif

@@ -17,7 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "console/cursor_report.h"
 #include "console/probe.h"
+#include "console/typed_ahead.h"
 
 namespace {
 
@@ -164,7 +166,7 @@ TEST_P(probe_keys, handed_over_as_the_terminal_would)
 	{
 		watchdog w;
 		for (std::size_t i = 0; i < c.reads.size(); i++) {
-			long n = probe_read(slave, buf, sizeof buf);
+			long n = ahead_read(slave, buf, sizeof buf);
 			ASSERT_GE(n, 0);
 			got.emplace_back((const char *)buf, (std::size_t)n);
 		}
@@ -176,5 +178,54 @@ TEST_P(probe_keys, handed_over_as_the_terminal_would)
 
 INSTANTIATE_TEST_SUITE_P(, probe_keys, testing::ValuesIn(cases),
     [](const testing::TestParamInfo<keys_case> &i) { return i.param.name; });
+
+// The answers' bytes alone: what is a report, where it says the cursor is,
+// and what else the terminal's replies are.
+struct bytes_case {
+	const char *name;
+	std::string bytes;
+	std::size_t report; // the report's length, 0 for none
+	cursor_place at; // where it says the cursor is
+	std::size_t reply; // the reply's length, 0 for none
+};
+
+const bytes_case replies[] = {
+    {"a_report", "\033[12;5Rx", 7, {12, 5}, 7},
+    {"four_digits_each", "\033[1234;5678R", 12, {1234, 5678}, 12},
+    {"a_row_of_five_digits", "\033[12345;1R", 0, {0, 0}, 10},
+    {"no_column", "\033[12;R", 0, {0, 0}, 6},
+    {"no_row", "\033[;5R", 0, {0, 0}, 5},
+    {"the_private_form", "\033[?1;1R", 0, {0, 0}, 7},
+    {"an_8_bit_csi",
+        "\x9b"
+        "1;1R",
+        0, {0, 0}, 5},
+    {"cut_short", "\033[12;5", 0, {0, 0}, 0},
+    {"ten_parameters", "\033[12345;1234R", 0, {0, 0}, 13},
+    {"eleven_parameters", "\033[12345;12345R", 0, {0, 0}, 0},
+    {"another_final_byte", "\033[12;5H", 0, {0, 0}, 0},
+    {"no_csi", "12;5R", 0, {0, 0}, 0},
+};
+
+void PrintTo(const bytes_case &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+class cursor_reports : public testing::TestWithParam<bytes_case> {};
+
+TEST_P(cursor_reports, read_from_the_bytes)
+{
+	const bytes_case &c = GetParam();
+	const auto *p = (const unsigned char *)c.bytes.data();
+	cursor_place at = {0, 0};
+	EXPECT_EQ(cursor_report_len(p, c.bytes.size(), &at), c.report);
+	EXPECT_EQ(at.row, c.at.row);
+	EXPECT_EQ(at.column, c.at.column);
+	EXPECT_EQ(terminal_reply_len(p, c.bytes.size()), c.reply);
+}
+
+INSTANTIATE_TEST_SUITE_P(, cursor_reports, testing::ValuesIn(replies),
+    [](const testing::TestParamInfo<bytes_case> &i) { return i.param.name; });
 
 } // namespace

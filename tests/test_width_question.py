@@ -126,7 +126,7 @@ def late_typed(tmux, exe, entries, term, delay, typing):
                            timeout=10)
             continue
         t.keys(*keys)
-        screens.append([ECHOED.sub("", line) for line in settled(t)])
+        screens.append([ECHOED.sub("", line).rstrip() for line in settled(t)])
     return screens, t.wait_for_end(), t.answers()
 
 
