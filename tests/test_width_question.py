@@ -117,7 +117,8 @@ def late_typed(tmux, exe, entries, term, delay, typing):
     out, the status and Exam.txt."""
     t = tmux(["env", f"TERMINFO={entries}", f"TERM={term}", sys.executable, SLOW_TERMINAL,
               str(delay), exe], old=b"1 \r\n1 \r\n1 \r\n")
-    t.wait_for_prompt()
+    # The late answer may follow the prompt before the prompt is seen.
+    t.wait_for("the prompt", lambda: any(l.startswith(START_PROMPT.rstrip()) for l in t.screen()))
     screens = []
     for keys in typing:
         if keys is LATE:
