@@ -23,7 +23,8 @@ struct probe_seqs {
 // Writes glyph at the cursor on out, asking before and after, awaits the
 // answers, then erases it: the columns it took, 1 or 2, or 0 when the
 // terminal did not say in time. Changes the terminal's modes and Ctrl+Z's
-// action only while it waits.
+// action only while it waits; a Ctrl+Z meanwhile stops the program once
+// the wait is over.
 int probe_char_width(int in, int out, const char *glyph, std::size_t glyph_len,
     const probe_seqs &seqs);
 // Gives the terminal back its modes if the wait has them changed, then
