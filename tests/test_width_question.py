@@ -1,7 +1,10 @@
 """The width question as an examinee meets it, in tmux: from the start
 prompt on, every key acts and shows as on a terminal that is never asked,
-whether the terminal answers late, answers half, or never answers; Ctrl+Z
-while the answer is awaited gives the shell the modes it had."""
+whether the terminal answers late, answers half, answers otherwise, or
+never answers, and after an answer later than the wait; Ctrl+Z while the
+answer is awaited gives the shell the modes it had and never the answer,
+and stops nothing where stopping is ignored; at the right margin the
+question erases only what it wrote."""
 
 import os
 import re
