@@ -8,6 +8,7 @@
 #include "posix.h"
 #include "probe.h"
 #include "terminfo.h"
+#include "typed_ahead.h"
 
 bool width_question_possible(bool converted, width_question *q)
 {
@@ -43,5 +44,5 @@ int width_question_ask(const width_question &q)
 
 long read_after_question(stream *s, unsigned char *buf, std::size_t len)
 {
-	return probe_read(fd_of(s), buf, len);
+	return ahead_read(fd_of(s), buf, len);
 }

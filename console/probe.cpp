@@ -1,120 +1,77 @@
 #include "probe.h"
 
-#include <cstring>
-
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <time.h>
 
 #include "fd.h"
+#include "typed_ahead.h"
 
 namespace {
 
-int terminal = -1, screen = -1;
-termios saved;
-volatile sig_atomic_t changed; // the terminal's modes are the wait's
-const terminfo_seq *volatile erase; // erases the question, until written
+int in_fd = -1, out_fd = -1;
+termios modes_found;
+volatile sig_atomic_t quiet_modes_set; // the terminal's modes are the wait's
+const probe_seqs *volatile erase_pending; // what erases the question, until written
+// The glyph went on to the next line: the cursor stood at the right margin,
+// where what is saved may be the column of the line's last character.
+volatile sig_atomic_t glyph_wrapped;
+// Ctrl+Z during the wait stops the program once the wait is over, so that
+// no answer comes while the shell has the terminal.
+volatile sig_atomic_t stop_pending;
 
-// What the examinee typed during the wait, read by read as the terminal
-// handed it over: each line, each end of input (no bytes) where it was
-// typed. A read that a report or an 'R' ended is cut: its line goes on.
-unsigned char ahead[4096];
-std::size_t ahead_len, ahead_pos;
-std::size_t read_len[256];
-bool read_cut[256];
-std::size_t reads, reads_taken;
-// Reports asked for that have not come: each is taken out of the input
-// when it comes, however late. Where each said the cursor was, row and
-// column, in the order they came.
-int owed;
-int reported[2][2];
-
-// The length of the cursor report CSI row ; column R that p[0, n) starts
-// with, its row and column put in at; 0 when it starts with none.
-std::size_t report_len(const unsigned char *p, std::size_t n, int *at)
-{
-	if (n < 2 || p[0] != '\033' || p[1] != '[')
-		return 0;
-	static const unsigned char ends[] = {';', 'R'};
-	std::size_t i = 2;
-	for (int k = 0; k < 2; k++) {
-		std::size_t first = i;
-		for (at[k] = 0; i < n && i - first < 4 && p[i] >= '0' && p[i] <= '9'; i++)
-			at[k] = at[k] * 10 + (p[i] - '0');
-		if (i == first || i == n || p[i++] != ends[k])
-			return 0;
-	}
-	return i;
-}
-
-// Takes the owed reports out of p[0, n) and lowers owed; the length left.
-std::size_t take_out_reports(unsigned char *p, std::size_t n)
-{
-	for (std::size_t i = 0, len; owed > 0 && i < n;) {
-		if ((len = report_len(p + i, n - i, reported[2 - owed])) == 0) {
-			i++;
-			continue;
-		}
-		n -= len;
-		owed--;
-		std::memmove(p + i, p + i + len, n - i);
-	}
-	return n;
-}
-
-// Queues what the terminal hands over, the reports taken out, until both
-// are in, the wait is over, the examinee stopped the program, or the queue
-// is full: how many came. After a hang-up nothing comes, and none is owed.
-int await_reports(int in)
+// Queues what the terminal hands over until both answers are in, the wait
+// is over or the queue is full: how many came. After a hang-up nothing
+// comes, and none is owed.
+int await_reports()
 {
 	timespec asked, now;
 	clock_gettime(CLOCK_MONOTONIC, &asked);
-	owed = 2;
-	while (owed > 0 && changed && ahead_len < sizeof ahead &&
-	    reads < sizeof read_len / sizeof read_len[0]) {
+	while (ahead_reports_owed() > 0 && ahead_has_room()) {
 		clock_gettime(CLOCK_MONOTONIC, &now);
 		long left = PROBE_WAIT_MS - (now.tv_sec - asked.tv_sec) * 1000 -
 		    (now.tv_nsec - asked.tv_nsec) / 1000000;
-		pollfd p = {in, POLLIN, 0};
+		pollfd p = {in_fd, POLLIN, 0};
 		int ready = left > 0 ? poll(&p, 1, (int)left) : 0;
 		if (ready < 0 && errno == EINTR)
 			continue;
 		if (ready <= 0)
 			break;
-		long n = fd_read(in, ahead + ahead_len, sizeof ahead - ahead_len);
-		if (n < 0 || (n == 0 && (p.revents & (POLLHUP | POLLERR)) != 0)) {
-			owed = 0;
+		if (!ahead_queue_read(in_fd, p.revents))
 			return 0;
-		}
-		// A read that held nothing but reports is none.
-		read_cut[reads] = n > 0 && ahead[ahead_len + n - 1] == 'R';
-		if ((read_len[reads] = take_out_reports(ahead + ahead_len, (std::size_t)n)) > 0 ||
-		    n == 0)
-			ahead_len += read_len[reads++];
 	}
-	return 2 - owed;
+	return 2 - ahead_reports_owed();
 }
 
-// Erases the question from the screen, once.
+// Queues the lines that an answer's 'R' ended before the modes were given
+// back: read later, in the terminal's own modes, a line of answers alone
+// would look like an end of input.
+void queue_lines_ended_meanwhile()
+{
+	pollfd p = {in_fd, POLLIN, 0};
+	while (ahead_reports_owed() > 0 && ahead_has_room() && poll(&p, 1, 0) > 0 &&
+	    ahead_queue_read(in_fd, p.revents))
+		;
+}
+
+// Erases the question from the screen, once. Where the glyph wrapped, its
+// line is erased from the start, and the cursor stays there, where the
+// line's next character would have gone.
 void erase_question()
 {
-	if (const terminfo_seq *seq = erase) {
-		erase = nullptr;
-		fd_write_all(screen, seq->text, seq->len);
+	if (const probe_seqs *seqs = erase_pending) {
+		erase_pending = nullptr;
+		if (glyph_wrapped)
+			(void)(fd_write_all(out_fd, "\r", 1) &&
+			    fd_write_all(out_fd, seqs->save.text, seqs->save.len));
+		fd_write_all(out_fd, seqs->erase.text, seqs->erase.len);
 	}
 }
 
-// Ctrl+Z during the wait (the action resets itself): the shell gets the
-// modes the program found and a line without the question; continued, the
-// program goes on in those modes, the wait over.
 void on_stop(int)
 {
-	int e = errno;
-	probe_restore();
-	erase_question();
-	(void)raise(SIGTSTP);
-	errno = e;
+	stop_pending = 1;
 }
 
 } // namespace
@@ -122,65 +79,52 @@ void on_stop(int)
 int probe_char_width(int in, int out, const char *glyph, std::size_t glyph_len,
     const probe_seqs &seqs)
 {
-	if (tcgetattr(in, &saved) != 0)
+	if (tcgetattr(in, &modes_found) != 0)
 		return 0;
-	termios quiet = saved;
-	// The answers are not echoed, and a report's last byte ends a line, so
+	termios quiet = modes_found;
+	// The answers are not echoed, and an answer's last byte ends a line, so
 	// that it is read whole while a line typed meanwhile still edits.
 	quiet.c_lflag &= ~(tcflag_t)(ECHO | ECHONL);
 	quiet.c_cc[VEOL] = 'R';
-	terminal = in;
-	screen = out;
-	erase = &seqs.erase;
-	ahead_len = ahead_pos = reads = reads_taken = 0;
+	in_fd = in;
+	out_fd = out;
+	erase_pending = &seqs;
+	glyph_wrapped = 0;
+	ahead_start();
 	struct sigaction stop = {}, before = {};
 	stop.sa_handler = on_stop;
-	stop.sa_flags = SA_RESETHAND | SA_NODEFER;
+	stop_pending = 0;
 	// Where stopping is ignored, as without job control, it stays so.
 	if (sigaction(SIGTSTP, nullptr, &before) == 0 && before.sa_handler == SIG_DFL)
 		(void)sigaction(SIGTSTP, &stop, nullptr);
-	changed = 1;
+	quiet_modes_set = 1;
 	// Asked before and after the glyph, with no wait between: one round trip.
 	int came = 0;
 	if (tcsetattr(in, TCSANOW, &quiet) == 0 &&
 	    fd_write_all(out, seqs.save.text, seqs.save.len) &&
 	    fd_write_all(out, seqs.ask.text, seqs.ask.len) && fd_write_all(out, glyph, glyph_len) &&
 	    fd_write_all(out, seqs.ask.text, seqs.ask.len))
-		came = await_reports(in);
+		came = await_reports();
+	cursor_place before_glyph = ahead_report(0), after_glyph = ahead_report(1);
+	glyph_wrapped = came == 2 && after_glyph.column < before_glyph.column;
 	probe_restore();
+	queue_lines_ended_meanwhile();
 	(void)sigaction(SIGTSTP, &before, nullptr);
-	erase_question();
-	if (came < 2 || reported[0][0] != reported[1][0])
+	// The shell gets the modes the program found and a line without the
+	// question; continued, the program goes on in those modes.
+	if (stop_pending)
+		(void)raise(SIGTSTP);
+	if (came < 2 || before_glyph.row != after_glyph.row)
 		return 0;
-	int width = reported[1][1] - reported[0][1];
+	int width = after_glyph.column - before_glyph.column;
 	return width == 1 || width == 2 ? width : 0;
 }
 
 void probe_restore()
 {
-	if (changed) {
-		tcsetattr(terminal, TCSANOW, &saved);
-		changed = 0;
+	if (quiet_modes_set) {
+		tcsetattr(in_fd, TCSANOW, &modes_found);
+		quiet_modes_set = 0;
 	}
-}
-
-long probe_read(int fd, unsigned char *buf, std::size_t len)
-{
-	std::size_t n = 0;
-	while (reads_taken < reads) {
-		std::size_t &left = read_len[reads_taken];
-		std::size_t take = left < len - n ? left : len - n;
-		std::memcpy(buf + n, ahead + ahead_pos, take);
-		n += take;
-		ahead_pos += take;
-		if ((left -= take) > 0 || !read_cut[reads_taken++])
-			return (long)n;
-	}
-	// The rest of a line cut short is still with the terminal; a read that
-	// held nothing but late reports is none.
-	long more = 0;
-	while (n < len && (more = fd_read(fd, buf + n, len - n)) > 0 &&
-	    (more = (long)take_out_reports(buf + n, (std::size_t)more)) == 0)
-		;
-	return more > 0 ? (long)n + more : n > 0 ? (long)n : more;
+	erase_question();
 }

@@ -1,7 +1,8 @@
 // How wide a terminal draws a character whose width is its own setting,
 // such as a box character: the terminal is asked where its cursor is,
 // before and after the character is written. The answers come on its
-// input, among the examinee's keys, which are kept for the reader.
+// input, among the examinee's keys, which are kept for the reader
+// (typed_ahead.h); the answers' bytes are read in cursor_report.cpp.
 #ifndef CONSOLE_PROBE_H
 #define CONSOLE_PROBE_H
 
@@ -22,14 +23,12 @@ struct probe_seqs {
 // Writes glyph at the cursor on out, asking before and after, awaits the
 // answers, then erases it: the columns it took, 1 or 2, or 0 when the
 // terminal did not say in time. Changes the terminal's modes and Ctrl+Z's
-// action only while it waits.
+// action only while it waits; a Ctrl+Z meanwhile stops the program once
+// the wait is over.
 int probe_char_width(int in, int out, const char *glyph, std::size_t glyph_len,
     const probe_seqs &seqs);
-// Gives the terminal back its modes if the wait has them changed; safe
-// in a signal handler.
+// Gives the terminal back its modes if the wait has them changed, then
+// erases the question if it stands; safe in a signal handler, at any end.
 void probe_restore();
-// Reads the terminal: what was typed during the wait, read by read, then
-// the terminal, without the answers that come late.
-long probe_read(int fd, unsigned char *buf, std::size_t len);
 
 #endif

@@ -17,7 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "console/cursor_report.h"
 #include "console/probe.h"
+#include "console/typed_ahead.h"
 
 namespace {
 
@@ -82,6 +84,7 @@ struct keys_case {
 	int width; // what the question finds
 	std::string after; // typed once the wait is over
 	std::vector<std::string> reads; // what the reader hands over, in turn
+	std::string erase = "\0338\033[K"; // what erases the question
 };
 
 const keys_case cases[] = {
@@ -96,8 +99,29 @@ const keys_case cases[] = {
     // After the wait the answer is still taken out of the input.
     {"the_answer_after_the_wait", "", "", 0, ANSWER_1 + "1\n", {"1\n"}},
     {"one_report_in_time", "", "\033[12;5R", 0, "\033[12;6R3\n", {"3\n"}},
-    // A report without its column is no answer, but input.
-    {"no_column", "", "\033[12;R", 0, "\n", {"\033[12;R\n"}},
+    // A terminal taller than 99 rows.
+    {"rows_of_three_digits", "", "\033[123;5R\033[123;6R", 1, "y\n", {"y\n"}},
+    {"rows_of_four_digits", "", "\033[1234;5R\033[1234;7R", 2, "y\n", {"y\n"}},
+    // What else the terminal replies ending in R is no answer, and no key.
+    {"no_column", "", "\033[12;R", 0, "\n", {"\n"}},
+    {"a_private_form", "", "\033[?1;1R\033[?1;2R", 0, "y\n", {"y\n"}},
+    {"an_8_bit_csi", "",
+        "\x9b"
+        "1;1R\x9b"
+        "1;2R",
+        0, "y\n", {"y\n"}},
+    {"a_five_digit_column", "", "\033[1;12345R\033[1;12346R", 0, "y\n", {"y\n"}},
+    {"a_reply_amid_a_line", "", "y\033[12;R", 0, "\n", {"y\n"}},
+    // Longer than any reply, or not ending as one: the examinee's keys.
+    {"keys_longer_than_a_reply", "", "\033[12345;123456R", 0, "\n", {"\033[12345;123456R\n"}},
+    {"an_arrow_key", "", "\033[A", 0, "y\n", {"\033[Ay\n"}},
+    // From the right margin the glyph went on to the next line, scrolling
+    // at the bottom: that line is erased, not the margin's character.
+    {"wrapped_at_the_right_margin", "", "\033[12;80R\033[13;2R", 0, "y\n", {"y\n"},
+        "\r\0337\0338\033[K"},
+    {"wrapped_on_the_bottom_row", "", "\033[40;80R\033[40;3R", 0, "y\n", {"y\n"},
+        "\r\0337\0338\033[K"},
+    {"the_glyph_in_the_last_column", "", "\033[12;80R\033[12;80R", 0, "y\n", {"y\n"}},
 };
 
 void PrintTo(const keys_case &c, std::ostream *os)
@@ -134,7 +158,7 @@ TEST_P(probe_keys, handed_over_as_the_terminal_would)
 	EXPECT_EQ(now.c_lflag, t.c_lflag) << "modes not restored";
 	EXPECT_EQ(now.c_cc[VEOL], t.c_cc[VEOL]) << "modes not restored";
 	EXPECT_EQ(echoed, c.before) << "keys typed before not echoed by the terminal";
-	EXPECT_EQ(screen(), "\0337\033[6n\xe2\x94\x80\033[6n\0338\033[K") << "the wait showed keys";
+	EXPECT_EQ(screen(), "\0337\033[6n\xe2\x94\x80\033[6n" + c.erase) << "the wait showed keys";
 
 	type(c.after);
 	std::vector<std::string> got;
@@ -142,7 +166,7 @@ TEST_P(probe_keys, handed_over_as_the_terminal_would)
 	{
 		watchdog w;
 		for (std::size_t i = 0; i < c.reads.size(); i++) {
-			long n = probe_read(slave, buf, sizeof buf);
+			long n = ahead_read(slave, buf, sizeof buf);
 			ASSERT_GE(n, 0);
 			got.emplace_back((const char *)buf, (std::size_t)n);
 		}
@@ -154,5 +178,54 @@ TEST_P(probe_keys, handed_over_as_the_terminal_would)
 
 INSTANTIATE_TEST_SUITE_P(, probe_keys, testing::ValuesIn(cases),
     [](const testing::TestParamInfo<keys_case> &i) { return i.param.name; });
+
+// The answers' bytes alone: what is a report, where it says the cursor is,
+// and what else the terminal's replies are.
+struct bytes_case {
+	const char *name;
+	std::string bytes;
+	std::size_t report; // the report's length, 0 for none
+	cursor_place at; // where it says the cursor is
+	std::size_t reply; // the reply's length, 0 for none
+};
+
+const bytes_case replies[] = {
+    {"a_report", "\033[12;5Rx", 7, {12, 5}, 7},
+    {"four_digits_each", "\033[1234;5678R", 12, {1234, 5678}, 12},
+    {"a_row_of_five_digits", "\033[12345;1R", 0, {0, 0}, 10},
+    {"no_column", "\033[12;R", 0, {0, 0}, 6},
+    {"no_row", "\033[;5R", 0, {0, 0}, 5},
+    {"the_private_form", "\033[?1;1R", 0, {0, 0}, 7},
+    {"an_8_bit_csi",
+        "\x9b"
+        "1;1R",
+        0, {0, 0}, 5},
+    {"cut_short", "\033[12;5", 0, {0, 0}, 0},
+    {"ten_parameters", "\033[12345;1234R", 0, {0, 0}, 13},
+    {"eleven_parameters", "\033[12345;12345R", 0, {0, 0}, 0},
+    {"another_final_byte", "\033[12;5H", 0, {0, 0}, 0},
+    {"no_csi", "12;5R", 0, {0, 0}, 0},
+};
+
+void PrintTo(const bytes_case &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+class cursor_reports : public testing::TestWithParam<bytes_case> {};
+
+TEST_P(cursor_reports, read_from_the_bytes)
+{
+	const bytes_case &c = GetParam();
+	const auto *p = (const unsigned char *)c.bytes.data();
+	cursor_place at = {0, 0};
+	EXPECT_EQ(cursor_report_len(p, c.bytes.size(), &at), c.report);
+	EXPECT_EQ(at.row, c.at.row);
+	EXPECT_EQ(at.column, c.at.column);
+	EXPECT_EQ(terminal_reply_len(p, c.bytes.size()), c.reply);
+}
+
+INSTANTIATE_TEST_SUITE_P(, cursor_reports, testing::ValuesIn(replies),
+    [](const testing::TestParamInfo<bytes_case> &i) { return i.param.name; });
 
 } // namespace

@@ -1,10 +1,12 @@
 """A terminal on a slow link, for a program run inside it: slow_terminal.py
-[--only-first] DELAY PROGRAM [ARG...] runs the program on a pseudo-terminal
-of its own and passes the keys and the screen through at once, but each
-cursor position report that the outer terminal sends (CSI row ; column R)
-only DELAY seconds after it came; with --only-first, the first report
-alone, as from a terminal that answers one request of two. Ends with the
-program's exit status, or 128 and the signal that ended it."""
+[--only-first] [--reply BYTES] DELAY PROGRAM [ARG...] runs the program on a
+pseudo-terminal of its own and passes the keys and the screen through at
+once, but each cursor position report that the outer terminal sends (CSI
+row ; column R) only DELAY seconds after it came; with --only-first, the
+first report alone, as from a terminal that answers one request of two;
+with --reply, BYTES (Python escapes, as \\033 or \\x9b) instead of each
+report, as from a terminal that answers otherwise. Ends with the program's
+exit status, or 128 and the signal that ended it."""
 
 import fcntl
 import os
@@ -21,7 +23,11 @@ REPORT = re.compile(rb"\033\[\d+;\d+R")
 def main():
     args = sys.argv[1:]
     only_first = args[0] == "--only-first"
-    delay, argv = float(args[only_first]), args[only_first + 1:]
+    args = args[only_first:]
+    reply = None
+    if args[0] == "--reply":
+        reply, args = args[1].encode().decode("unicode_escape").encode("latin-1"), args[2:]
+    delay, argv = float(args[0]), args[1:]
     reports = 0
     pid, master = os.forkpty()
     if pid == 0:
@@ -52,7 +58,7 @@ def main():
                     os.write(master, pending[:m.start()])
                     reports += 1
                     if reports == 1 or not only_first:
-                        held.append((time.monotonic() + delay, m.group()))
+                        held.append((time.monotonic() + delay, reply or m.group()))
                     pending = pending[m.end():]
                 cut = pending.rfind(b"\033")
                 keep = pending[cut:] if cut >= 0 and len(pending) - cut < 12 else b""

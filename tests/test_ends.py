@@ -9,6 +9,7 @@ import os
 import random
 import signal
 import subprocess
+import termios
 import time
 from concurrent.futures import ThreadPoolExecutor
 
@@ -17,6 +18,7 @@ import pytest
 from harness import (ANSWER_PROMPT, ANSWERS, COMPLETE, COMPLETED, COUNT, WINE, answer_file,
                      answer_lines, beside, command, environment, piped_output, question,
                      reading_stdin, scratch, typed, wait_until, warning, windows_path)
+from pty_terminal import compile_entry
 
 SIGNALS = (signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGTERM)
 # The status of a Windows console program ended by Ctrl+C or Ctrl+Break.
@@ -297,6 +299,42 @@ def test_end_on_terminal(exe, tmux, sig, k, key):
     after = t.screen()
     assert after == before, "the screen changed at the end: " + repr(
         [(row, was, now) for row, (was, now) in enumerate(zip(before, after)) if was != now])
+
+
+# The same ends during the width question's wait, on a terminal that never
+# answers it, so that they come while the question stands on the line.
+DURING_THE_WAIT = [pytest.param(signal.SIGINT, "C-c", id="ctrl_c_typed"),
+                   pytest.param(signal.SIGQUIT, "C-\\", id="ctrl_backslash_typed"),
+                   pytest.param(signal.SIGHUP, None, id="SIGHUP"),
+                   pytest.param(signal.SIGTERM, None, id="SIGTERM")]
+DEAF = "screen-deaf|screen asking what it never answers,\n\tu7=\\E[99n, use=screen,\n"
+
+
+@pytest.mark.native
+@pytest.mark.parametrize("sig, key", DURING_THE_WAIT)
+def test_end_during_the_width_question(exe, tmux, sig, key):
+    """The modes given back and the question erased, as when the wait is
+    over: nothing of it is left on the screen."""
+    with scratch() as entries:
+        compile_entry(DEAF, entries)
+        t = tmux(["env", f"TERMINFO={entries}", "TERM=screen-deaf", *command(exe)])
+        pane = os.open(t.pane("#{pane_tty}"), os.O_RDWR | os.O_NOCTTY)
+        try:
+            # The program waits for the answer with the echo off.
+            t.wait_for("the wait", lambda: termios.tcgetattr(pane)[3] & termios.ECHO == 0,
+                       timeout=10)
+            if key:
+                t.keys(key)
+            else:
+                os.kill(t.program_pid(), sig)
+            status = t.wait_for_end()
+            modes = termios.tcgetattr(pane)
+        finally:
+            os.close(pane)
+    no_core(t.d)
+    assert status == -sig
+    assert modes[3] & termios.ECHO and modes[6][termios.VEOL] != b"R", "modes not given back"
+    assert not any(line.strip() for line in t.screen()), f"left on the screen: {t.screen()!r}"
 
 
 def read(path):

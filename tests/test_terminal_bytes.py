@@ -206,11 +206,11 @@ BOX_WIDTH = {
     "answers_too_late_in_the_reply": Asked("C.UTF-8", b"y", "late", b"\n" + typed(*ANSWERS),
                                            True, True),
     # A report without its row, or its column, is no answer: the wait goes
-    # on, and the bytes are input like any other, so the reply is not Y.
-    "an_answer_without_its_row": Asked("C.UTF-8", b"", b"\033[;1R\033[;2R", b"y\n", True, True,
-                                       0, None, {"declined": True}),
-    "an_answer_without_its_column": Asked("C.UTF-8", b"", b"\033[12;R\033[12;R", b"y\n", True,
-                                          True, 0, None, {"declined": True}),
+    # on, and the bytes are the terminal's, dropped, not keys before the Y.
+    "an_answer_without_its_row": Asked("C.UTF-8", b"", b"\033[;1R\033[;2R", COMPLETE, True,
+                                       True),
+    "an_answer_without_its_column": Asked("C.UTF-8", b"", b"\033[12;R\033[12;R", COMPLETE,
+                                          True, True),
 }
 
 

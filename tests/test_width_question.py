@@ -1,9 +1,13 @@
 """The width question as an examinee meets it, in tmux: from the start
 prompt on, every key acts and shows as on a terminal that is never asked,
-whether the terminal answers late, answers half, or never answers; Ctrl+Z
-while the answer is awaited gives the shell the modes it had."""
+whether the terminal answers late, answers half, answers otherwise, or
+never answers, and after an answer later than the wait; Ctrl+Z while the
+answer is awaited gives the shell the modes it had and never the answer,
+and stops nothing where stopping is ignored; at the right margin the
+question erases only what it wrote."""
 
 import os
+import re
 import shutil
 import sys
 import termios
@@ -11,7 +15,7 @@ import time
 
 import pytest
 
-from harness import ANSWERS, CLOSING_WORD, scratch
+from harness import ANSWERS, CLOSING_WORD, START_PROMPT, scratch
 from pty_terminal import compile_entry
 
 pytestmark = pytest.mark.native
@@ -29,6 +33,11 @@ ANSWERING = {
     "answers_0.7_s_late": ["0.7"],
     "answers_1.5_s_late": ["1.5"],
     "answers_one_report_of_two": ["--only-first", "0"],
+    # Replies that are no report: the terminal's, not the examinee's keys.
+    "answers_without_a_column": ["--reply", r"\033[12;R", "0"],
+    "answers_in_the_private_form": ["--reply", r"\033[?1;1R", "0"],
+    "answers_with_an_8_bit_csi": ["--reply", r"\x9b1;1R", "0"],
+    "answers_a_five_digit_column": ["--reply", r"\033[1;12345R", "0"],
 }
 
 # Keys typed from the prompt on, as tmux names them, a group at a time.
@@ -90,6 +99,50 @@ def test_from_the_prompt_on_keys_act_as_where_never_asked(exe, tmux, entries, an
     assert not shown, f"the answer showed: {shown[0]!r}"
 
 
+# An answer later than the wait, echoed where the cursor stood, as tmux
+# shows it: a cost of asking at all, left out where screens are compared.
+ECHOED = re.compile(r"\^\[\[\d+;\d+R")
+# Stands among the keys for: here the late answer has shown.
+LATE = None
+
+# Keys typed once an answer later than the wait has come: (how late it
+# comes, in s, the keys). At question 1 it comes later, so that the start
+# is typed before it on a busy machine too.
+AFTER_A_LATE_ANSWER = {
+    "ctrl_d_at_the_prompt": (2.0, [LATE, ["C-d"]]),
+    "ctrl_d_at_question_1": (3.0, [["y", "Enter"], LATE, ["C-d"]]
+                             + [[str(a), "Enter"] for a in ANSWERS]),
+}
+
+
+def late_typed(tmux, exe, entries, term, delay, typing):
+    """The screens after each group of keys, the echo of a late answer left
+    out, the status and Exam.txt."""
+    t = tmux(["env", f"TERMINFO={entries}", f"TERM={term}", sys.executable, SLOW_TERMINAL,
+              str(delay), exe], old=b"1 \r\n1 \r\n1 \r\n")
+    # The late answer may follow the prompt before the prompt is seen.
+    t.wait_for("the prompt", lambda: any(l.startswith(START_PROMPT.rstrip()) for l in t.screen()))
+    screens = []
+    for keys in typing:
+        if keys is LATE:
+            if term != NOT_ASKED:
+                t.wait_for("the late answer", lambda: any(ECHOED.search(l) for l in t.screen()),
+                           timeout=10)
+            continue
+        t.keys(*keys)
+        screens.append([ECHOED.sub("", line).rstrip() for line in settled(t)])
+    return screens, t.wait_for_end(), t.answers()
+
+
+@pytest.mark.parametrize("delay, typing", AFTER_A_LATE_ANSWER.values(),
+                         ids=AFTER_A_LATE_ANSWER.keys())
+def test_keys_after_a_late_answer_act_as_where_never_asked(exe, tmux, entries, delay, typing):
+    plain = late_typed(tmux, exe, entries, NOT_ASKED, delay, typing)
+    asked = late_typed(tmux, exe, entries, ASKED, delay, typing)
+    assert asked[1:] == plain[1:], "(status, Exam.txt) differ"
+    assert asked[0] == plain[0], "the screens differ"
+
+
 # Interactive shells that stop a job at Ctrl+Z, each with a plain prompt.
 SHELLS = {
     "dash": ["dash", "-i"],
@@ -130,3 +183,127 @@ def test_ctrl_z_while_awaited_gives_the_shell_its_modes(exe, tmux, entries, shel
     # The quiz went on in the terminal's own modes: echo on, lines assembled.
     assert asked[3] & termios.ECHO and asked[3] & termios.ICANON, "the quiz's modes not its own"
     assert asked[6][termios.VEOL] != b"R", "the quiz's modes not its own"
+
+
+# Ctrl+Z 0.3 s after the question, on a slow link, the shell inside it:
+# (shell, how late the answer comes, in s).
+STOPPED = {
+    "dash_answer_1.0_s_late": ("dash", 1.0),
+    "bash_answer_1.0_s_late": ("bash", 1.0),
+    "zsh_answer_1.0_s_late": ("zsh", 1.0),
+    "bash_answer_1.5_s_late": ("bash", 1.5),
+}
+
+
+# What shows of an answer that a shell or the terminal's echo got: the
+# echo as ^[[2;1R, or its digits and R where a shell's editor took the rest.
+SHOWN = re.compile(r"\^\[|\dR")
+
+
+def stopped_and_continued(tmux, exe, entries, term, shell, delay):
+    """The shell's line once the program has stopped, each screen from the
+    stop on, and Exam.txt: the program run from the shell, Ctrl+Z typed
+    0.3 s after the question (on a terminal not asked, after the start),
+    then fg and a complete run."""
+    t = tmux(["env", f"TERMINFO={entries}", f"TERM={term}", "PS1=$ ", "PROMPT=$ ",
+              sys.executable, SLOW_TERMINAL, str(delay), *SHELLS[shell]])
+    t.wait_for_prompt("$ ")
+    t.keys(exe, "Enter")
+    if term == NOT_ASKED:
+        t.wait_for_prompt()
+    else:
+        t.wait_for("the question", lambda: any("─" in line for line in t.screen()), timeout=10)
+    time.sleep(0.3)
+    t.keys("C-z")
+    t.wait_for("the shell again", lambda: t.at_prompt("$ "), timeout=10)
+    # Past the answer's time, so that an answer the shell got shows.
+    time.sleep(delay + 0.3)
+    screens = [settled(t)]
+    line = [l for l in screens[0] if l.strip()][-1]
+    t.keys("fg", "Enter")
+    screens.append(settled(t))
+    for keys in [["y", "Enter"]] + [[str(a), "Enter"] for a in ANSWERS]:
+        t.keys(*keys)
+        screens.append(settled(t))
+    t.wait_for("the shell at the end", lambda: t.at_prompt("$ "), timeout=10)
+    return line, screens, t.answers()
+
+
+@pytest.mark.parametrize("shell, delay", STOPPED.values(), ids=STOPPED.keys())
+def test_ctrl_z_on_a_slow_link_keeps_the_answer_from_the_shell(exe, tmux, entries, shell,
+                                                               delay):
+    if shutil.which(shell) is None:
+        pytest.skip(f"no {shell}")
+    plain = stopped_and_continued(tmux, exe, entries, NOT_ASKED, shell, delay)
+    asked = stopped_and_continued(tmux, exe, entries, ASKED, shell, delay)
+    shown = [line for screen in asked[1] for line in screen if SHOWN.search(line)]
+    assert not shown, f"the answer showed: {shown[0]!r}"
+    assert asked[0] == plain[0], "the shell's line after the stop differs"
+    assert asked[2] == plain[2], "Exam.txt differs"
+
+
+# Callers where Ctrl+Z stops nothing: a job of a shell that ignores it, and
+# the program run where no shell's job control is (its process group has
+# no parent that would continue it): (the pane's command, typed into it).
+IGNORING_STOPS = {
+    "trap_tstp_ignored_under_bash": (SHELLS["bash"], "sh -c \"trap '' TSTP; exec {}\""),
+    "no_job_control": (["dash", "+m", "-i"], "{}"),
+}
+
+
+def ctrl_z_ignored(tmux, exe, entries, term, shell, command):
+    """Ctrl+Z during the wait (on a terminal not asked, at the prompt), then
+    a complete run: whether the program was seen stopped, its status and
+    Exam.txt."""
+    t = tmux(["env", f"TERMINFO={entries}", f"TERM={term}", "PS1=$ ", *shell])
+    t.wait_for_prompt("$ ")
+    pane = os.open(t.pane("#{pane_tty}"), os.O_RDWR | os.O_NOCTTY)
+    try:
+        t.keys(command.format(exe), "Enter")
+        if term == NOT_ASKED:
+            t.wait_for_prompt()
+        else:
+            t.wait_for("the wait", lambda: termios.tcgetattr(pane)[6][termios.VEOL] == b"R",
+                       timeout=10)
+        t.keys("C-z")
+        t.wait_for("the prompt", lambda: any(START_PROMPT.rstrip() in l for l in t.screen()))
+        stopped = any("Stopped" in line for line in settled(t))
+        for keys in [["y", "Enter"]] + [[str(a), "Enter"] for a in ANSWERS]:
+            t.keys(*keys)
+        t.wait_for("the shell at the end", lambda: t.at_prompt("$ "), timeout=10)
+        t.keys("echo status=$?", "Enter")
+        t.wait_for("the status", lambda: any(l.startswith("status=") for l in t.screen()))
+        status = next(l for l in t.screen() if l.startswith("status="))
+    finally:
+        os.close(pane)
+    return stopped, status, t.answers()
+
+
+@pytest.mark.parametrize("shell, command", IGNORING_STOPS.values(), ids=IGNORING_STOPS.keys())
+def test_ctrl_z_while_awaited_where_stopping_is_ignored(exe, tmux, entries, shell, command):
+    plain = ctrl_z_ignored(tmux, exe, entries, NOT_ASKED, shell, command)
+    asked = ctrl_z_ignored(tmux, exe, entries, DEAF, shell, command)
+    assert not plain[0], "stopped on a terminal not asked"
+    assert asked == plain, "(stopped, status, Exam.txt) differ"
+
+
+# Output that leaves the cursor at the right margin, the last column
+# written, before the program starts, in 80 columns: on the top row, and on
+# the bottom row, where the question's character scrolls the screen.
+AT_THE_MARGIN = "printf abc; printf '%76sx' ''; exec \"$0\""
+ROWS_BEFORE = {"top_row": "", "bottom_row": "printf '%.0s\\n' $(seq 45); "}
+
+
+@pytest.mark.parametrize("before", ROWS_BEFORE.values(), ids=ROWS_BEFORE.keys())
+@pytest.mark.parametrize("answering", [["0"], ["0.7"]], ids=["answered", "answered_0.7_s_late"])
+def test_at_the_right_margin_the_question_erases_only_its_own(exe, tmux, entries, answering,
+                                                              before):
+    def run(term, answering):
+        t = tmux(["env", f"TERMINFO={entries}", f"TERM={term}", sys.executable, SLOW_TERMINAL,
+                  *answering, "sh", "-c", before + AT_THE_MARGIN, exe], width=80)
+        t.wait_for_prompt()
+        screen = settled(t)
+        t.keys("n", "Enter")
+        return screen, t.wait_for_end()
+
+    assert run(ASKED, answering) == run(NOT_ASKED, ["0"])
