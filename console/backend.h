@@ -19,6 +19,8 @@ void sys_hold_ends();
 void sys_allow_ends();
 // Opens name for writing, created or emptied; false with *why on failure.
 bool sys_open_write(stream *f, const char *name, const char **why);
+// Replaces the arguments main was given with those a path is opened by.
+void sys_arguments(int *argc, char ***argv);
 // Reads the file name into buf, at most size bytes, and its length into
 // *len: false with *why when it cannot be read (missing, a directory,
 // unreadable). A file longer than size fills buf and stops there.

@@ -55,6 +55,9 @@ void con_print_int(stream *f, std::int32_t value, const char *text);
 // did not all reach it.
 int con_close(stream *f, const char **why);
 
+// The program's arguments, in place of main's, as con_read_file takes a
+// path: in CP949 on Windows, whatever its code page, as given elsewhere.
+void con_arguments(int *argc, char ***argv);
 // Reads the whole file name into buf, which holds size bytes: 0, with its
 // length in *len, or -1 with the system's reason in *why (a missing path, a
 // directory, no permission). A file longer than size gives *len == size.

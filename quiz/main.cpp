@@ -8,6 +8,7 @@ int main(int argc, char **argv)
 {
 	con_start(program_name);
 	con_keep_window(close_prompt);
+	con_arguments(&argc, &argv);
 	exam_options o = options_parse(argc, argv);
 	switch (o.mode) {
 	case MODE_HELP:
