@@ -10,6 +10,7 @@
 struct wide_startup {
 	int new_mode;
 };
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the library's name
 extern "C" int __wgetmainargs(int *argc, wchar_t ***argv, wchar_t ***env, int glob,
     wide_startup *startup);
 

@@ -1,5 +1,5 @@
-#include "console/console.h"
 #include "asked.h"
+#include "console/console.h"
 #include "options.h"
 #include "quiz.h"
 #include "texts.h"
@@ -11,17 +11,10 @@ int main(int argc, char **argv)
 	con_arguments(&argc, &argv);
 	exam_options o = options_parse(argc, argv);
 	switch (o.mode) {
-	case MODE_HELP:
-		con_put_text(usage);
-		return 0;
-	case MODE_VERSION:
-		con_put_line(version);
-		return 0;
-	case MODE_WRONG:
-		con_put_error(usage);
-		con_exit(EXIT_USAGE);
-	case MODE_QUIZ:
-		break;
+	case MODE_HELP: con_put_text(usage); return 0;
+	case MODE_VERSION: con_put_line(version); return 0;
+	case MODE_WRONG: con_put_error(usage); con_exit(EXIT_USAGE);
+	case MODE_QUIZ: break;
 	}
 	if (o.questions != nullptr)
 		asked_load(o.questions);
