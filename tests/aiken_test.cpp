@@ -104,7 +104,7 @@ const bad_case bad[] = {
     // UTF-8 cut short, overlong, a surrogate: neither UTF-8 nor CP949.
     {"utf8_cut_at_the_end", "Q\n" + FOUR + "\xf0\x9f\x98", 6,
         "text that is neither UTF-8 nor CP949"},
-    {"utf8_overlong", "Q\xc0\x80\n" + FOUR, 1, "text that is neither UTF-8 nor CP949"},
+    {"utf8_overlong", "Q\xe0\x80\xaf\n" + FOUR, 1, "text that is neither UTF-8 nor CP949"},
     {"utf8_surrogate", "Q\xed\xa0\x80\n" + FOUR, 1, "text that is neither UTF-8 nor CP949"},
     {"cp949_lead_at_the_end", "Q\n" + FOUR + "\xb0", 6, "text that is neither UTF-8 nor CP949"},
     // The later of the two readings' faults is told: UTF-8 stops on line 3
