@@ -21,8 +21,11 @@ from x_display import type_lines, xdotool
 
 pytestmark = [pytest.mark.windows, pytest.mark.timeout(600)]
 
+EXAMPLE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "doc",
+                       "examples", "questions.txt")
 UPGRADE_CODE = "{A45F3E51-7616-461C-A9CF-004948AA7F25}"
-SHORTCUT_ARGUMENTS = '/d /c start "exam" /d "%HOMEDRIVE%%HOMEPATH%" "[INSTALLDIR]exam.exe"'
+SHORTCUT_ARGUMENTS = ('/d /c start "exam" /d "%HOMEDRIVE%%HOMEPATH%" "[INSTALLDIR]exam.exe"'
+                      "[QUESTIONS_ARGUMENT]")
 DOWNGRADE = "A newer version of exam is already installed: remove it first to install this one."
 FILES = ["LICENSE.txt", "README.ko.txt", "README.txt", "exam.exe"]
 UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
@@ -172,8 +175,11 @@ def installed(wine, msi, version):
             errors.append(f"Apps & features' {name} is {entry.get(name)!r}, expected {want!r}")
     where = wine.unix(folder)
     names = sorted(os.listdir(where)) if os.path.isdir(where) else []
-    if names != FILES:
-        errors.append(f"{folder} holds {names}, expected {FILES}")
+    if names != FILES + ["examples"]:
+        errors.append(f"{folder} holds {names}, expected {FILES} and examples")
+    example = os.path.join(where, "examples", "questions.txt")
+    if not os.path.exists(example) or open(example, "rb").read() != open(EXAMPLE, "rb").read():
+        errors.append(r"examples\questions.txt is not doc/examples/questions.txt")
     for name in set(names) & set(FILES):
         with open(os.path.join(where, name), "rb") as got, \
                 open(os.path.join(os.path.dirname(msi), name), "rb") as built:
@@ -291,6 +297,30 @@ def test_from_the_shortcut_a_quiz_completes_in_the_home_folder(prefix, upgrade):
     errors = from_shortcut(prefix, ["y", *map(str, ANSWERS)], kept=False)
     assert not errors, "\n".join(errors)
     assert answer_file(prefix.unix(prefix.home)) == COMPLETED
+
+
+# A question file given at install time, in a folder whose name has a
+# blank and Hangul, saved as Notepad's "ANSI" on a Korean Windows: CP949.
+QUESTIONS_FILE = r"C:\시험 문제\중간 고사.txt"
+TWO_QUESTIONS = ("첫 문제\r\nA) 가\r\nB) 나\r\nC) 다\r\nD) 라\r\n\r\n"
+                 "둘째 문제\r\nA) a\r\nB) b\r\nC) c\r\nD) d\r\n").encode("cp949")
+
+
+def test_from_the_shortcut_the_quiz_asks_the_file_given_as_questions(prefix, msi, upgrade):
+    """Installed again with QUESTIONS, the shortcut asks that file's two
+    questions: two answers end the quiz, where the built-in sheet would
+    wait for a third."""
+    path = prefix.unix(QUESTIONS_FILE)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(TWO_QUESTIONS)
+    # Wine takes its command line from UTF-8 under this locale.
+    status, _ = prefix.run("msiexec", "/i", msi, "REINSTALL=ALL", "REINSTALLMODE=vomus",
+                           "QUESTIONS=" + QUESTIONS_FILE, "/qn", env={"LC_ALL": "C.UTF-8"})
+    assert status == 0, "msiexec /i REINSTALL=ALL QUESTIONS=..."
+    errors = from_shortcut(prefix, ["y", "2", "3"], kept=False)
+    assert not errors, "\n".join(errors)
+    assert answer_file(prefix.unix(prefix.home)) == b"2 \r\n3 \r\n"
 
 
 def test_an_older_version_is_refused(prefix, msi, older_msi, version, upgrade):
