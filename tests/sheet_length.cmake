@@ -30,7 +30,9 @@ foreach(kind as_it_is one_fewer one_more)
     set(what "one question more")
   endif()
   file(WRITE "${WORK}/${kind}.cpp" "${edited}")
-  execute_process(COMMAND "${CXX}" -std=c++17 -fsyntax-only -I "${SOURCE}" -I "${SOURCE}/quiz"
+  # The texts take the version from the build, as quiz_texts does.
+  execute_process(COMMAND "${CXX}" -std=c++17 -fsyntax-only "-DEXAM_VERSION=\"0\"" -I "${SOURCE}"
+    -I "${SOURCE}/quiz"
     "${WORK}/${kind}.cpp" RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE out)
   string(FIND "${out}" "${said}" at)
   if(kind STREQUAL "as_it_is" AND failed)
