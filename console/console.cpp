@@ -89,12 +89,41 @@ void con_put_text(const char *text)
 	flush_if_unbuffered(&con_out);
 }
 
+void con_put_error(const char *text)
+{
+	put(&con_err, text);
+	flush_if_unbuffered(&con_err);
+}
+
 void con_warn(const char *what, const char *why)
 {
 	sys_hold_ends();
 	put(&con_err, con_program);
 	put(&con_err, ": ");
 	put(&con_err, what);
+	put(&con_err, ": ");
+	put(&con_err, why);
+	put(&con_err, "\n");
+	flush_if_unbuffered(&con_err);
+	sys_allow_ends();
+}
+
+void con_warn_at(const char *what, std::size_t line, const char *why)
+{
+	if (line == 0) {
+		con_warn(what, why);
+		return;
+	}
+	char digits[24], *p = digits + sizeof digits;
+	*--p = '\0';
+	for (; line != 0; line /= 10)
+		*--p = (char)('0' + line % 10);
+	sys_hold_ends();
+	put(&con_err, con_program);
+	put(&con_err, ": ");
+	put(&con_err, what);
+	put(&con_err, ":");
+	put(&con_err, p);
 	put(&con_err, ": ");
 	put(&con_err, why);
 	put(&con_err, "\n");
@@ -173,6 +202,23 @@ int con_close(stream *f, const char **why)
 	*f = stream{};
 	sys_allow_ends();
 	return r;
+}
+
+int con_read_file(const char *name, unsigned char *buf, std::size_t size, std::size_t *len,
+    const char **why)
+{
+	*len = 0;
+	return sys_read_file(name, buf, size, len, why) ? 0 : -1;
+}
+
+std::uint32_t con_cp949_decode(unsigned char lead, unsigned char trail)
+{
+	return sys_cp949_decode(lead, trail);
+}
+
+std::size_t con_cp949_encode(std::uint32_t c, unsigned char out[2])
+{
+	return sys_cp949_encode(c, out);
 }
 
 void con_keep_window(const char *prompt)

@@ -27,8 +27,14 @@ int con_put_wrapped(const char *text);
 std::size_t con_screen_width();
 // Writes text without a line end.
 void con_put_text(const char *text);
+// Writes text without a line end to standard error.
+void con_put_error(const char *text);
 // Writes "program: what: why" and a line end to standard error.
 void con_warn(const char *what, const char *why);
+
+// Writes "program: what:line: why", or with line 0 "program: what: why",
+// and a line end to standard error.
+void con_warn_at(const char *what, std::size_t line, const char *why);
 
 // The next byte of standard input, or CON_EOF.
 int con_get_char();
@@ -48,6 +54,16 @@ void con_print_int(stream *f, std::int32_t value, const char *text);
 // Writes out the file and closes it: 0, or -1 with *why when the answers
 // did not all reach it.
 int con_close(stream *f, const char **why);
+
+// Reads the whole file name into buf, which holds size bytes: 0, with its
+// length in *len, or -1 with the system's reason in *why (a missing path, a
+// directory, no permission). A file longer than size gives *len == size.
+int con_read_file(const char *name, unsigned char *buf, std::size_t size, std::size_t *len,
+    const char **why);
+// Between Unicode and CP949, the texts' code page: the character of a
+// CP949 pair, 0 for none; the bytes of a character, their count, 0 for none.
+std::uint32_t con_cp949_decode(unsigned char lead, unsigned char trail);
+std::size_t con_cp949_encode(std::uint32_t c, unsigned char out[2]);
 
 // Where the console is a window of the program's own, which closes as the
 // program ends (a Windows program started from Explorer or a shortcut),

@@ -1,11 +1,12 @@
-// Descriptors as the POSIX backend uses them: a stream's descriptor, and
+// Descriptors as the POSIX backend uses them: a stream's descriptor,
 // reading and writing one so that a signal that interrupts a call does
-// not end it.
+// not end it, and the system's words for an error.
 #ifndef CONSOLE_FD_H
 #define CONSOLE_FD_H
 
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -44,6 +45,17 @@ inline bool fd_write_all(int fd, const char *p, std::size_t len)
 		len -= (std::size_t)n;
 	}
 	return true;
+}
+
+// The system's words for an error, as the C locale has them. Safe in a
+// signal handler where the C library has such a lookup.
+inline const char *system_reason(int e)
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32))
+	if (const char *text = strerrordesc_np(e))
+		return text;
+#endif
+	return strerror(e);
 }
 
 // A stream's hooks on its descriptor, as they are.

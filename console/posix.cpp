@@ -12,17 +12,6 @@
 #include "fd.h"
 #include "posix.h"
 
-// The system's words for an error, as the C locale has them. Safe in a
-// signal handler where the C library has such a lookup.
-static const char *reason(int e)
-{
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32))
-	if (const char *text = strerrordesc_np(e))
-		return text;
-#endif
-	return strerror(e);
-}
-
 void sys_start(stream *in, stream *out, stream *err, save_hook save)
 {
 	// A closed 0, 1 or 2 would be handed to the answer file, which would
@@ -66,7 +55,7 @@ bool sys_open_write(stream *f, const char *name, const char **why)
 {
 	int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
 	if (fd < 0) {
-		*why = reason(errno);
+		*why = system_reason(errno);
 		return false;
 	}
 	f->handle = fd;
@@ -79,13 +68,13 @@ bool sys_close(stream *f, const char **why)
 	if (close(fd_of(f)) == 0)
 		return true;
 	if (why != nullptr)
-		*why = reason(errno);
+		*why = system_reason(errno);
 	return false;
 }
 
 const char *sys_write_error()
 {
-	return reason(errno);
+	return system_reason(errno);
 }
 
 void sys_sleep(unsigned ms)

@@ -1,10 +1,8 @@
 // The console services on Windows: the wiring of the standard streams, the
 // answer file, the pause. The console's text and code page, the screen,
 // the window and the ends of a run have files of their own.
-#include <cstdio>
-
-#include "handle.h"
 #include "win32.h"
+#include "handle.h"
 
 static long read_handle(stream *s, unsigned char *buf, std::size_t len)
 {
@@ -51,34 +49,13 @@ void sys_start(stream *in, stream *out, stream *err, save_hook save)
 		err->write = write_console_wide;
 }
 
-// The system's words for an error, in CP949 like every other text.
-static const char *reason(DWORD code)
-{
-	static WCHAR wide[512];
-	static char text[1024];
-	DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-	    nullptr, code, 0, wide, sizeof wide / sizeof wide[0], nullptr);
-	while (n > 0 &&
-	    (wide[n - 1] == L'\r' || wide[n - 1] == L'\n' || wide[n - 1] == L' ' ||
-	        wide[n - 1] == L'.'))
-		n--;
-	int m = n > 0
-	    ? WideCharToMultiByte(CP949, 0, wide, (int)n, text, sizeof text - 1, nullptr, nullptr)
-	    : 0;
-	if (m <= 0)
-		(void)std::snprintf(text, sizeof text, "error %lu", (unsigned long)code);
-	else
-		text[m] = '\0';
-	return text;
-}
-
 bool sys_open_write(stream *f, const char *name, const char **why)
 {
 	// Others may read and write the file while it is open.
 	HANDLE h = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
 	    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 	if (h == INVALID_HANDLE_VALUE) {
-		*why = reason(GetLastError());
+		*why = system_reason(GetLastError());
 		return false;
 	}
 	f->handle = (std::intptr_t)h;
@@ -91,13 +68,13 @@ bool sys_close(stream *f, const char **why)
 	if (CloseHandle(handle_of(f)))
 		return true;
 	if (why != nullptr)
-		*why = reason(GetLastError());
+		*why = system_reason(GetLastError());
 	return false;
 }
 
 const char *sys_write_error()
 {
-	return reason(GetLastError());
+	return system_reason(GetLastError());
 }
 
 void sys_sleep(unsigned ms)

@@ -1,11 +1,29 @@
 #include "console/console.h"
+#include "asked.h"
+#include "options.h"
 #include "quiz.h"
 #include "texts.h"
 
-int main(int, char **)
+int main(int argc, char **argv)
 {
 	con_start(program_name);
 	con_keep_window(close_prompt);
+	exam_options o = options_parse(argc, argv);
+	switch (o.mode) {
+	case MODE_HELP:
+		con_put_text(usage);
+		return 0;
+	case MODE_VERSION:
+		con_put_line(version);
+		return 0;
+	case MODE_WRONG:
+		con_put_error(usage);
+		con_exit(EXIT_USAGE);
+	case MODE_QUIZ:
+		break;
+	}
+	if (o.questions != nullptr)
+		asked_load(o.questions);
 	show_intro();
 
 	const char *why;
@@ -14,7 +32,7 @@ int main(int, char **)
 		con_warn(answer_file, why);
 		con_exit(CON_EXIT_LOST);
 	}
-	for (int n = 0; n < QUESTIONS; n++)
+	for (int n = 0; n < asked_count(); n++)
 		con_print_int(answers, ask_question(n), " \n");
 	if (con_close(answers, &why) != 0) {
 		con_warn(answer_file, why);

@@ -1,15 +1,18 @@
 #include "console/console.h"
+#include "aiken.h"
+#include "asked.h"
 #include "quiz.h"
-#include "texts.h"
 
 std::int32_t ask_question(int n)
 {
 	// 0 is no answer, so a read that stores nothing is refused.
-	std::int32_t ex[QUESTIONS] = {};
+	std::int32_t ex[AIKEN_QUESTIONS_MAX] = {};
+	static_assert(QUESTIONS <= AIKEN_QUESTIONS_MAX, "a slot for each question");
 
+	question q = asked_question(n);
 	con_clear();
-	con_put_wrapped(sheet[n].line);
-	con_put_wrapped(sheet[n].choices);
+	con_put_wrapped(q.line);
+	con_put_wrapped(q.choices);
 	con_put_text(answer_prompt);
 
 	con_get_number(&ex[n]);

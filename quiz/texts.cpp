@@ -75,8 +75,27 @@ const question sheet[] = {
 static_assert(sizeof sheet / sizeof sheet[0] == QUESTIONS,
     "the sheet holds QUESTIONS (quiz/quiz.h) questions");
 
+const char question_mark[4] = ":> ";
+const char choices_mark[6] = ":> - ";
+const char number_end[3] = ". ";
+const char choice_separator[4] = " / ";
+
 const char answer_prompt[] = ":> - - 답 : ";
 const char out_of_range[] = "범위를 벗어 난 숫자입니다.";
 const char answer_file[] = "Exam.txt";
 const char program_name[] = "exam";
 const char close_prompt[] = "창을 닫으려면 Enter 키를 누르십시오.";
+
+// clang-format off
+const char usage[] =
+    "usage: exam [-q file]\n"
+    "       exam --help | --version\n"
+    "  -q file, --questions=file  ask the questions of file, written in the\n"
+    "                             Aiken format, instead of the built-in ones\n"
+    "  --help                     show this help\n"
+    "  --version                  show the name and the version\n";
+// clang-format on
+const char usage_unknown[] = "unknown option";
+const char usage_no_operand[] = "the option needs a file";
+const char usage_extra[] = "an argument that the program does not take";
+const char version[] = "exam " EXAM_VERSION;

@@ -32,6 +32,20 @@ extern const question sheet[];
 extern const char answer_prompt[];
 extern const char out_of_range[];
 extern const char answer_file[];
+// How a question file's question is set out: question_mark, its number,
+// number_end and its text; choices_mark, then each choice's number,
+// number_end and text, choice_separator between them.
+extern const char question_mark[4];
+extern const char choices_mark[6];
+extern const char number_end[3];
+extern const char choice_separator[4];
+// The command line's help, which a fault on it shows too, and the faults.
+extern const char usage[];
+extern const char usage_unknown[];
+extern const char usage_no_operand[];
+extern const char usage_extra[];
+// The program's name and version, as --version shows them.
+extern const char version[];
 // The program's name, which begins each of its warnings.
 extern const char program_name[];
 // Shown where the program's own console window would close on a message.

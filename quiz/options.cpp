@@ -1,0 +1,62 @@
+// The command line, read with getopt_long on every platform: a table of the
+// options and one usage text, so that an option is a few lines more.
+#include "options.h"
+
+#include <getopt.h>
+
+#include "console/console.h"
+#include "texts.h"
+
+namespace {
+
+// The long options' values beyond the short letters.
+enum : int { OPT_HELP = 256, OPT_VERSION };
+
+const option long_options[] = {
+	{"questions", required_argument, nullptr, 'q'},
+	{"help", no_argument, nullptr, OPT_HELP},
+	{"version", no_argument, nullptr, OPT_VERSION},
+	{nullptr, 0, nullptr, 0},
+};
+
+// '+': options stop at the first operand; ':': a missing operand is told
+// apart from an unknown option; the program tells both itself.
+constexpr char short_options[] = "+:q:";
+
+exam_options wrong(const char *what, const char *why)
+{
+	con_warn(what, why);
+	return exam_options{MODE_WRONG, nullptr};
+}
+
+} // namespace
+
+exam_options options_parse(int argc, char **argv)
+{
+	exam_options o = {MODE_QUIZ, nullptr};
+	opterr = 0;
+	optind = 1;
+	for (int c; (c = getopt_long(argc, argv, short_options, long_options, nullptr)) != -1;) {
+		// The argument at fault, as it was typed: "-x", "--nosuch=1".
+		const char *typed = argv[optind - 1];
+		char letter[3] = {'-', (char)optopt, '\0'};
+		switch (c) {
+		case 'q':
+			o.questions = optarg;
+			break;
+		case OPT_HELP:
+			o.mode = MODE_HELP;
+			break;
+		case OPT_VERSION:
+			o.mode = MODE_VERSION;
+			break;
+		case ':':
+			return wrong(typed[1] == '-' ? typed : letter, usage_no_operand);
+		default:
+			return wrong(optopt != 0 ? letter : typed, usage_unknown);
+		}
+	}
+	if (optind < argc)
+		return wrong(argv[optind], usage_extra);
+	return o;
+}

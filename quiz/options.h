@@ -1,0 +1,26 @@
+// The command line: what the program is asked to do, and with which file.
+#ifndef QUIZ_OPTIONS_H
+#define QUIZ_OPTIONS_H
+
+// What the command line asks for.
+enum exam_mode {
+	MODE_QUIZ, // the quiz, on the built-in sheet or the question file
+	MODE_HELP, // the usage on standard output
+	MODE_VERSION, // the name and the version on standard output
+	MODE_WRONG, // a fault, told already: the usage on standard error
+};
+
+struct exam_options {
+	exam_mode mode;
+	const char *questions; // the question file; null for the built-in sheet
+};
+
+// The status of a command line the program cannot take.
+constexpr int EXIT_USAGE = 64;
+
+// Reads the options as getopt_long does, without reordering: they end at
+// the first operand or at "--", and there must be no operand. A fault is
+// told on standard error, naming the option or the argument.
+exam_options options_parse(int argc, char **argv);
+
+#endif
