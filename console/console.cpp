@@ -6,8 +6,9 @@
 #include "backend.h"
 #include "wrap.h"
 
-// The standard streams and the one file the program writes.
-static stream con_in, con_out, con_err, con_file;
+// The standard streams and the one file the program writes; standard
+// output's bytes as they are, for data.
+static stream con_in, con_out, con_err, con_file, con_data;
 static const char *con_file_name;
 static const char *con_program;
 static const char *keep_prompt;
@@ -19,6 +20,7 @@ static void flush_all()
 	stream_flush(&con_file);
 	sys_allow_ends();
 	stream_flush(&con_out);
+	stream_flush(&con_data);
 	stream_flush(&con_err);
 }
 
@@ -154,6 +156,15 @@ void con_clear()
 void con_pause(unsigned ms)
 {
 	sys_sleep(ms);
+}
+
+void con_put_data(const char *bytes, std::size_t len)
+{
+	if (con_data.write == nullptr) {
+		sys_data_out(&con_data);
+		stream_flush(&con_out);
+	}
+	stream_write(&con_data, bytes, len);
 }
 
 stream *con_open_write(const char *name, const char **why)

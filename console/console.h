@@ -46,6 +46,18 @@ int con_upper(int c);
 void con_clear();
 void con_pause(unsigned ms);
 
+// Writes bytes to standard output as they are, never converted to a
+// terminal's set, each '\n' as CR LF: data for a file or a program, such
+// as UTF-8. Whatever con_put_line and the rest left before goes first.
+void con_put_data(const char *bytes, std::size_t len);
+// A file's name as the system hands it over (UTF-8 on POSIX, the ANSI code
+// page on Windows), into out, which holds room bytes, '\0' ended: in CP949
+// for a text of the program's, or in UTF-8 for data. A character that the
+// set lacks, or a byte that is none, becomes '?' (in UTF-8, U+FFFD). Returns
+// the length; a name too long for out is cut at a whole character.
+std::size_t con_name_text(const char *name, char *out, std::size_t room);
+std::size_t con_name_utf8(const char *name, char *out, std::size_t room);
+
 // Creates or empties the file for writing in text mode. On failure,
 // returns null and points *why at the system's reason.
 stream *con_open_write(const char *name, const char **why);

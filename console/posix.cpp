@@ -51,6 +51,12 @@ void sys_start(stream *in, stream *out, stream *err, save_hook save)
 	err->flags |= ST_UNBUF;
 }
 
+void sys_data_out(stream *data)
+{
+	data->handle = 1;
+	data->write = write_fd;
+}
+
 bool sys_open_write(stream *f, const char *name, const char **why)
 {
 	int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);

@@ -1,5 +1,6 @@
 #include "console/console.h"
 #include "asked.h"
+#include "mark.h"
 #include "options.h"
 #include "quiz.h"
 #include "texts.h"
@@ -19,6 +20,8 @@ int main(int argc, char **argv)
 	case MODE_WRONG:
 		con_put_error(usage);
 		con_exit(EXIT_USAGE);
+	case MODE_MARK:
+		con_exit(mark_run(o.key, o.files, (std::size_t)o.file_count, o.csv ? MARK_CSV : MARK_COLUMNS));
 	case MODE_QUIZ:
 		break;
 	}

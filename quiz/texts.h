@@ -44,6 +44,9 @@ extern const char usage[];
 extern const char usage_unknown[];
 extern const char usage_no_operand[];
 extern const char usage_extra[];
+extern const char usage_no_answer_files[];
+extern const char usage_not_with_mark[];
+extern const char usage_csv_alone[];
 // The program's name and version, as --version shows them.
 extern const char version[];
 // The program's name, which begins each of its warnings.
