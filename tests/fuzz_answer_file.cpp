@@ -25,7 +25,8 @@ bool by_lines(const std::string &data, std::size_t questions, std::vector<int> *
 	std::size_t line = 0;
 	for (std::size_t at = 0; at < data.size(); line++) {
 		std::size_t lf = data.find('\n', at);
-		std::string l = data.substr(at, lf == std::string::npos ? std::string::npos : lf - at);
+		std::string l =
+		    data.substr(at, lf == std::string::npos ? std::string::npos : lf - at);
 		at = lf == std::string::npos ? data.size() : lf + 1;
 		*bad_line = line + 1;
 		if (line == questions)
