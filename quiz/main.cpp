@@ -21,7 +21,8 @@ int main(int argc, char **argv)
 		con_put_error(usage);
 		con_exit(EXIT_USAGE);
 	case MODE_MARK:
-		con_exit(mark_run(o.key, o.files, (std::size_t)o.file_count, o.csv ? MARK_CSV : MARK_COLUMNS));
+		con_exit(mark_run(o.key, o.files, (std::size_t)o.file_count,
+		    o.csv ? MARK_CSV : MARK_COLUMNS));
 	case MODE_QUIZ:
 		break;
 	}

@@ -160,8 +160,8 @@ void write_header(std::size_t questions, mark_form form, const columns &w)
 	end_row(form);
 }
 
-void write_row(const char *path, const unsigned char *key, std::size_t questions,
-    mark_form form, const columns &w)
+void write_row(const char *path, const unsigned char *key, std::size_t questions, mark_form form,
+    const columns &w)
 {
 	std::size_t right = 0;
 	for (std::size_t q = 0; q < questions; q++)
@@ -177,7 +177,9 @@ void write_row(const char *path, const unsigned char *key, std::size_t questions
 		add(",");
 		add_number(questions);
 		for (std::size_t q = 0; q < questions; q++) {
-			mark[0] = answers[q] == 0 ? UNANSWERED : answers[q] == key[q] ? RIGHT : WRONG;
+			mark[0] = answers[q] == 0  ? UNANSWERED
+			    : answers[q] == key[q] ? RIGHT
+			                           : WRONG;
 			add(",");
 			add(mark, 1);
 		}
@@ -190,7 +192,9 @@ void write_row(const char *path, const unsigned char *key, std::size_t questions
 		add("  ");
 		add_left(score, std::strlen(score), w.right);
 		for (std::size_t q = 0; q < questions; q++) {
-			mark[0] = answers[q] == 0 ? UNANSWERED : answers[q] == key[q] ? RIGHT : WRONG;
+			mark[0] = answers[q] == 0  ? UNANSWERED
+			    : answers[q] == key[q] ? RIGHT
+			                           : WRONG;
 			add_cell(mark, w.question);
 		}
 	}

@@ -101,8 +101,8 @@ TEST(AnswerFile, LongestGoodFileFitsItsRoom)
 	std::uint8_t answers[KEY];
 	answer_fault fault{};
 	EXPECT_LT(full.size(), answer_file_room(KEY));
-	EXPECT_TRUE(answer_file_parse((const unsigned char *)full.data(), full.size(), KEY,
-	    answers, &fault));
+	EXPECT_TRUE(answer_file_parse((const unsigned char *)full.data(), full.size(), KEY, answers,
+	    &fault));
 	ASSERT_EQ(longer.size(), answer_file_room(KEY));
 	EXPECT_FALSE(answer_file_parse((const unsigned char *)longer.data(), longer.size(), KEY,
 	    answers, &fault));
