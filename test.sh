@@ -171,3 +171,6 @@ mkdir -p build-sanitize/corpus build-sanitize/crashes
 
 step "reading benchmark"
 ./build-suite/tests/bench_reading --benchmark_min_time=0.2
+
+step "marking benchmark"
+/usr/bin/python3 tests/bench_mark.py build-suite/exam
