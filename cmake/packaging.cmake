@@ -71,6 +71,8 @@ if(WIN32)
   configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   install(TARGETS exam RUNTIME DESTINATION .)
   install(FILES ${guides} ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt DESTINATION .)
+  # The built-in questions as a question file, for an instructor to start from.
+  install(FILES doc/examples/questions.txt DESTINATION examples)
   set(CPACK_GENERATOR ZIP)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(CPACK_PACKAGE_FILE_NAME exam-${PROJECT_VERSION}-win32)
@@ -165,6 +167,7 @@ if(PO4A_TRANSLATE)
 endif()
 install(FILES README.md ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
   ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES doc/examples/questions.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 # Where lintian looks for what it should not report, and why not.
 install(FILES doc/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
   RENAME exam)

@@ -130,7 +130,9 @@ bool to_cp949(reader *r, const unsigned char *p, std::size_t len, char *text, st
 			k = m = 2;
 			b[1] = p[i + 1];
 		}
-		if (c < 0x20 || c == 0x7F)
+		// A tab may part a choice's letter from its text; in a text it is
+		// refused where the text is taken.
+		if ((c < 0x20 && c != '\t') || c == 0x7F)
 			return fail(r, r->line, "a control character, 0x%02X, where text should be",
 			    (int)c);
 		for (std::size_t j = 0; j < m; j++)
@@ -173,6 +175,14 @@ bool is_answer(const char *t, const char **rest)
 	return true;
 }
 
+// A text as the screen can show it: a tab cannot be set out in columns.
+bool shown_whole(reader *r, const char *text)
+{
+	if (std::strchr(text, '\t') == nullptr)
+		return true;
+	return fail(r, r->line, "a control character, 0x%02X, where text should be", '\t');
+}
+
 // Ends the question being read at a line that cannot go on with it.
 bool end_question(reader *r)
 {
@@ -190,6 +200,8 @@ bool start_question(reader *r, const char *t)
 		return fail(r, r->line, "a choice with no question before it");
 	if (is_answer(t, &rest))
 		return fail(r, r->line, "an ANSWER line with no question before it");
+	if (!shown_whole(r, t))
+		return false;
 	if (r->out->count == AIKEN_QUESTIONS_MAX)
 		return fail(r, r->line, "more than %d questions", (int)AIKEN_QUESTIONS_MAX);
 	r->q = &r->out->questions[r->out->count++];
@@ -223,6 +235,8 @@ bool read_line(reader *r, const char *t)
 			    (int)want);
 		if (*rest == '\0')
 			return fail(r, r->line, "choice %c has no text", (int)letter);
+		if (!shown_whole(r, rest))
+			return false;
 		std::memcpy(r->q->choices[r->choices++], rest, std::strlen(rest) + 1);
 		return true;
 	}

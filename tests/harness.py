@@ -79,6 +79,16 @@ CLOSING_WORD = "종료!"
 # statuses besides 0: an answer refused, answers not written.
 BANNER_COLUMNS, NARROWEST_BOX = 78, 46
 EXIT_REFUSED, EXIT_LOST = 1, 2
+# A command line the program does not take; a question file it cannot ask
+# or cannot read.
+EXIT_USAGE, EXIT_BAD_FILE, EXIT_NO_FILE = 64, 65, 66
+# The help, which a fault on the command line shows on standard error.
+USAGE = ("usage: exam [-q file]\n"
+         "       exam --help | --version\n"
+         "  -q file, --questions=file  ask the questions of file, written in the\n"
+         "                             Aiken format, instead of the built-in ones\n"
+         "  --help                     show this help\n"
+         "  --version                  show the name and the version\n")
 # The pause after the closing word of a declined start, in seconds; the
 # program's own in quiz/texts.cpp, pinned in tests/texts_test.cpp, stated
 # by the manual page and the guide from the build and by the README, which
@@ -212,6 +222,21 @@ def question(n, columns=None):
     breaks there."""
     shown = rows(QUESTIONS[n][0], columns) + rows(QUESTIONS[n][1], columns)
     return "".join(row + "\n" for row in shown) + ANSWER_PROMPT
+
+
+def sheet_of(questions):
+    """A question file's questions, each (text, four choices), as the quiz
+    sets them out: as the built-in sheet's are."""
+    return [(f":> {n}. {text}", ":> - " + " / ".join(f"{i}. {c}" for i, c in enumerate(choices, 1)))
+            for n, (text, choices) in enumerate(questions, 1)]
+
+
+def sheet_output(sheet, columns=None):
+    """The text of a complete run on that sheet, on a terminal of that many
+    columns, or piped."""
+    return intro(columns) + "".join(
+        "".join(row + "\n" for row in rows(line, columns) + rows(choices, columns))
+        + ANSWER_PROMPT for line, choices in sheet)
 
 
 def piped_output(shown, refused=False, declined=False):
@@ -348,9 +373,9 @@ def scratch():
 
 def complete_run(exe):
     """A copy of the program completes a quiz on piped input: the whole
-    text, the answers, status 0, and arguments it takes no notice of."""
+    text, the answers, status 0."""
     with scratch() as d:
-        r = run(exe, b"y\n" + typed(*answers(2)), d, ["--help", "Other.txt"])
+        r = run(exe, b"y\n" + typed(*answers(2)), d)
         assert (r.returncode, r.stderr) == (0, b"")
         assert r.stdout == piped_output(COUNT)
         assert answer_file(d) == answer_lines(*answers(2))

@@ -34,8 +34,9 @@ BEFORE_LAST = b"y\n" + typed(*ANSWERS[:-1])
 SIGNED = (b"+%d\n", b"0%d\n", b"0" * 21 + b"%d\n")
 
 CASES = {
-    "complete": Case(b"y\n" + typed(*answers(2)), answer_lines(*answers(2)), 0,
-                     args=("--help", "Other.txt")),
+    "complete": Case(b"y\n" + typed(*answers(2)), answer_lines(*answers(2)), 0),
+    # "--" ends the options, and none is no argument.
+    "complete_after_end_of_options": Case(COMPLETE, COMPLETED, 0, args=("--",)),
     "complete_crlf_upper_y": Case(b"Y\r\n" + typed(*answers(4), end=b"\r\n"),
                                   answer_lines(*answers(4)), 0, before=OLD),
     "last_answer_at_end_of_input": Case(COMPLETE[:-1], COMPLETED, 0),

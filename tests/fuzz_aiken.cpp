@@ -1,0 +1,63 @@
+// Arbitrary bytes read as a question file. Whatever they are, the reader
+// stays within them and its sheet, and what it fills in holds: a count
+// within the limit, answers 0 to 4, lines within the file, texts that are
+// CP949 without control characters, within a line's limit; or an error at
+// a line of the file with a reason.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/console.h"
+#include "quiz/aiken.h"
+
+namespace {
+
+aiken_sheet sheet;
+
+void check_text(const char *t)
+{
+	std::size_t n = strnlen(t, AIKEN_LINE_MAX + 1);
+	if (n > AIKEN_LINE_MAX || n == 0)
+		std::abort();
+	for (std::size_t i = 0; i < n; i++) {
+		auto b = (unsigned char)t[i];
+		if (b < 0x20 || b == 0x7F)
+			std::abort();
+		if (b >= 0x80) {
+			if (i + 1 >= n || con_cp949_decode(b, (unsigned char)t[i + 1]) == 0)
+				std::abort();
+			i++;
+		}
+	}
+	if (t[0] == ' ' || t[n - 1] == ' ')
+		std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+	std::size_t lines = 1;
+	for (std::size_t i = 0; i < size; i++)
+		lines += data[i] == '\n';
+	aiken_error err;
+	if (!aiken_parse(data, size, &sheet, &err)) {
+		if (err.line > lines || err.reason[0] == '\0' ||
+		    strnlen(err.reason, sizeof err.reason) == sizeof err.reason)
+			std::abort();
+		return 0;
+	}
+	if (sheet.count == 0 || sheet.count > AIKEN_QUESTIONS_MAX)
+		std::abort();
+	std::size_t last = 0;
+	for (std::size_t i = 0; i < sheet.count; i++) {
+		const aiken_question &q = sheet.questions[i];
+		if (q.answer < 0 || q.answer > 4 || q.line <= last || q.line + 4 > lines)
+			std::abort();
+		last = q.line;
+		check_text(q.text);
+		for (const char *c : q.choices)
+			check_text(c);
+	}
+	return 0;
+}
