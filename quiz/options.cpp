@@ -64,10 +64,8 @@ exam_options options_parse(int argc, char **argv)
 			return wrong(optopt != 0 ? letter : typed, usage_unknown);
 		}
 	}
-	// --help and --version outrank the rest, as they do each other.
-	if (o.mode != MODE_QUIZ)
-		return o;
-	if (o.key != nullptr) {
+	// --help and --version outrank --mark, as they do each other.
+	if (o.key != nullptr && o.mode == MODE_QUIZ) {
 		if (o.questions != nullptr)
 			return wrong("--questions", usage_not_with_mark);
 		if (optind == argc)
@@ -77,7 +75,7 @@ exam_options options_parse(int argc, char **argv)
 		o.file_count = argc - optind;
 		return o;
 	}
-	if (o.csv)
+	if (o.csv && o.mode == MODE_QUIZ)
 		return wrong("--csv", usage_csv_alone);
 	if (optind < argc)
 		return wrong(argv[optind], usage_extra);

@@ -11,7 +11,8 @@ from typing import NamedTuple
 
 import pytest
 
-from harness import WINE, command, display_columns, environment, run, windows_path
+from harness import (EXIT_BAD_FILE, EXIT_LEFT_OUT, EXIT_NO_FILE, EXIT_USAGE, USAGE, WINE, command,
+                     display_columns, environment, run, windows_path)
 from pty_terminal import korean_env, run_on_pty
 
 # Three questions, answered B, D and A; the second's choices written "A." as
@@ -185,7 +186,7 @@ def test_bad_files_among_good_ones(exe, scratch_dir):
             order.append(good.pop(0).name)
     order += names(good)
     r = mark(exe, scratch_dir, "--mark", "key.txt", *order)
-    assert r.returncode == 3, r.stderr
+    assert r.returncode == EXIT_LEFT_OUT, r.stderr
     assert_table(r.stdout.decode("cp949"), SHEETS)
     said = r.stderr.decode("cp949").split("\r\n")
     assert said[-1] == ""
@@ -202,7 +203,7 @@ def test_bad_files_among_good_ones(exe, scratch_dir):
 def test_no_good_file(exe, scratch_dir):
     make_files(scratch_dir, [BAD[0][0]])
     r = mark(exe, scratch_dir, "--csv", "--mark", "key.txt", "five.txt", "missing.txt")
-    assert r.returncode == 3
+    assert r.returncode == EXIT_LEFT_OUT
     rows = parse_csv(r.stdout)
     assert rows == [["file", "right", "of", "1", "2", "3"], ["0 files", "", "", "0", "0", "0"]]
 
@@ -215,12 +216,12 @@ def without_answer(n):
 
 
 @pytest.mark.parametrize("key, status, said", [
-    (without_answer(1), 65, f"key.txt:{KEY_LINES[1]}: "
+    (without_answer(1), EXIT_BAD_FILE, f"key.txt:{KEY_LINES[1]}: "
      "a question without an ANSWER line, which marking needs"),
-    (without_answer(0), 65, f"key.txt:{KEY_LINES[0]}: "
+    (without_answer(0), EXIT_BAD_FILE, f"key.txt:{KEY_LINES[0]}: "
      "a question without an ANSWER line, which marking needs"),
-    (KEY.replace("D) for문\n", ""), 65, "key.txt:"),
-    (None, 66, "key.txt: "),
+    (KEY.replace("D) for문\n", ""), EXIT_BAD_FILE, "key.txt:"),
+    (None, EXIT_NO_FILE, "key.txt: "),
 ], ids=["second_without_answer", "first_without_answer", "three_choices", "missing"])
 def test_a_key_that_cannot_mark(exe, scratch_dir, key, status, said):
     make_files(scratch_dir, SHEETS, key if key is not None else KEY)
@@ -245,8 +246,8 @@ def test_a_command_line_that_cannot_mark(exe, scratch_dir, args):
     make_files(scratch_dir, SHEETS[:1])
     before = snapshot(scratch_dir)
     r = mark(exe, scratch_dir, *args)
-    assert (r.returncode, r.stdout) == (64, b"")
-    assert b"usage: exam" in r.stderr
+    assert (r.returncode, r.stdout) == (EXIT_USAGE, b"")
+    assert r.stderr.endswith(USAGE.replace("\n", "\r\n").encode())
     assert snapshot(scratch_dir) == before
 
 
