@@ -12,7 +12,7 @@ from typing import NamedTuple
 import pytest
 
 from harness import (EXIT_BAD_FILE, EXIT_LEFT_OUT, EXIT_NO_FILE, EXIT_USAGE, USAGE, WINE, command,
-                     display_columns, environment, run, windows_path)
+                     display_columns, environment, windows_path)
 from pty_terminal import korean_env, run_on_pty
 
 # Three questions, answered B, D and A; the second's choices written "A." as
@@ -92,8 +92,24 @@ def snapshot(d):
     return seen
 
 
-def mark(exe, d, *args):
-    return run(exe, b"y\n1\n1\n1\n", d, args)
+@pytest.fixture
+def korean_windows(exe, locales):
+    """The environment of the runs: for the Windows program, Korean Windows,
+    where the names come in code page 949, Wine's under a Korean locale."""
+    env = environment()
+    if exe.endswith(".exe"):
+        env.update(LC_ALL="ko_KR.UTF-8", LOCPATH=locales)
+    return env
+
+
+@pytest.fixture
+def mark(exe, korean_windows):
+    """Runs the program in a directory with arguments, on input that the quiz
+    would take."""
+    def marking(d, *args):
+        return subprocess.run(command(exe) + list(args), input=b"y\n1\n1\n1\n", cwd=d,
+                              capture_output=True, timeout=120, env=korean_windows)
+    return marking
 
 
 def cells(line):
@@ -125,10 +141,10 @@ def assert_table(text, sheets):
         assert cells(row)[-QUESTIONS - 1][1] == right_at, f"a score out of its column:\n{text}"
 
 
-def test_plain_table(exe, scratch_dir):
+def test_plain_table(exe, mark, scratch_dir):
     make_files(scratch_dir)
     before = snapshot(scratch_dir)
-    r = mark(exe, scratch_dir, "--mark", "key.txt", *names(SHEETS))
+    r = mark(scratch_dir, "--mark", "key.txt", *names(SHEETS))
     assert (r.returncode, r.stderr) == (0, b"")
     # Standard output's texts, CP949 with CR LF as every text of the program.
     assert_table(r.stdout.decode("cp949"), SHEETS)
@@ -146,9 +162,9 @@ def parse_csv(data):
     ("--mark", "key.txt", "--csv"),
     ("--mark=key.txt", "--csv", "--"),
 ], ids=["csv_first", "csv_after_mark", "joined_and_ended"])
-def test_csv(exe, scratch_dir, args):
+def test_csv(exe, mark, scratch_dir, args):
     make_files(scratch_dir)
-    r = mark(exe, scratch_dir, *args, *names(SHEETS))
+    r = mark(scratch_dir, *args, *names(SHEETS))
     assert (r.returncode, r.stderr) == (0, b"")
     rows = parse_csv(r.stdout)
     assert rows[0] == ["file", "right", "of"] + [str(q + 1) for q in range(QUESTIONS)]
@@ -173,7 +189,7 @@ BAD = [
 ]
 
 
-def test_bad_files_among_good_ones(exe, scratch_dir):
+def test_bad_files_among_good_ones(exe, mark, scratch_dir):
     make_files(scratch_dir, SHEETS + [s for s, _, _ in BAD])
     os.mkdir(os.path.join(scratch_dir, "a_folder.txt"))
     # Each bad file before a good one, the first and the last bad.
@@ -185,7 +201,7 @@ def test_bad_files_among_good_ones(exe, scratch_dir):
         if good:
             order.append(good.pop(0).name)
     order += names(good)
-    r = mark(exe, scratch_dir, "--mark", "key.txt", *order)
+    r = mark(scratch_dir, "--mark", "key.txt", *order)
     assert r.returncode == EXIT_LEFT_OUT, r.stderr
     assert_table(r.stdout.decode("cp949"), SHEETS)
     said = r.stderr.decode("cp949").split("\r\n")
@@ -200,9 +216,9 @@ def test_bad_files_among_good_ones(exe, scratch_dir):
                                      "exam: missing.txt: No such file or directory"]
 
 
-def test_no_good_file(exe, scratch_dir):
+def test_no_good_file(exe, mark, scratch_dir):
     make_files(scratch_dir, [BAD[0][0]])
-    r = mark(exe, scratch_dir, "--csv", "--mark", "key.txt", "five.txt", "missing.txt")
+    r = mark(scratch_dir, "--csv", "--mark", "key.txt", "five.txt", "missing.txt")
     assert r.returncode == EXIT_LEFT_OUT
     rows = parse_csv(r.stdout)
     assert rows == [["file", "right", "of", "1", "2", "3"], ["0 files", "", "", "0", "0", "0"]]
@@ -223,12 +239,12 @@ def without_answer(n):
     (KEY.replace("D) for문\n", ""), EXIT_BAD_FILE, "key.txt:"),
     (None, EXIT_NO_FILE, "key.txt: "),
 ], ids=["second_without_answer", "first_without_answer", "three_choices", "missing"])
-def test_a_key_that_cannot_mark(exe, scratch_dir, key, status, said):
+def test_a_key_that_cannot_mark(mark, scratch_dir, key, status, said):
     make_files(scratch_dir, SHEETS, key if key is not None else KEY)
     if key is None:
         os.remove(os.path.join(scratch_dir, "key.txt"))
     before = snapshot(scratch_dir)
-    r = mark(exe, scratch_dir, "--mark", "key.txt", *names(SHEETS))
+    r = mark(scratch_dir, "--mark", "key.txt", *names(SHEETS))
     assert (r.returncode, r.stdout) == (status, b"")
     assert r.stderr.startswith(b"exam: " + said.encode()), r.stderr
     assert r.stderr.count(b"\n") == 1
@@ -242,19 +258,19 @@ def test_a_key_that_cannot_mark(exe, scratch_dir, key, status, said):
     ("--mark", "key.txt", "--questions", "key.txt", "2026-007.txt"),
     ("--mark",),
 ], ids=["no_answer_file", "csv_alone", "csv_without_mark", "with_questions", "no_key"])
-def test_a_command_line_that_cannot_mark(exe, scratch_dir, args):
+def test_a_command_line_that_cannot_mark(mark, scratch_dir, args):
     make_files(scratch_dir, SHEETS[:1])
     before = snapshot(scratch_dir)
-    r = mark(exe, scratch_dir, *args)
+    r = mark(scratch_dir, *args)
     assert (r.returncode, r.stdout) == (EXIT_USAGE, b"")
     assert r.stderr.endswith(USAGE.replace("\n", "\r\n").encode())
     assert snapshot(scratch_dir) == before
 
 
-def test_reads_only_and_never_starts_the_quiz(exe, scratch_dir):
+def test_reads_only_and_never_starts_the_quiz(exe, mark, scratch_dir):
     make_files(scratch_dir, SHEETS + [Sheet("Exam.txt", b"4 \r\n", "")])
     before = snapshot(scratch_dir)
-    r = mark(exe, scratch_dir, "--mark", "key.txt", "Exam.txt")
+    r = mark(scratch_dir, "--mark", "key.txt", "Exam.txt")
     assert (r.returncode, r.stderr) == (0, b"")
     assert r.stdout.decode("cp949").startswith("file ")
     assert snapshot(scratch_dir) == before
@@ -262,7 +278,7 @@ def test_reads_only_and_never_starts_the_quiz(exe, scratch_dir):
 
 @pytest.mark.native
 @pytest.mark.parametrize("locale, encoding", [("C.UTF-8", "utf-8"), ("ko_KR.CP949", "cp949")])
-def test_on_a_terminal(exe, scratch_dir, locales, locale, encoding):
+def test_on_a_terminal(exe, mark, scratch_dir, locales, locale, encoding):
     """A terminal is shown the table in its own set, the Hangul name as
     wide as its characters, so that the columns still line up."""
     make_files(scratch_dir)
@@ -274,30 +290,15 @@ def test_on_a_terminal(exe, scratch_dir, locales, locale, encoding):
 
 
 @pytest.mark.windows
-def test_wildcards_from_cmd(exe, scratch_dir):
+def test_wildcards_from_cmd(exe, korean_windows, scratch_dir):
     """cmd hands "*.txt" over as it is: the program expands it."""
-    make_files(scratch_dir, [s for s in SHEETS if s.name.isascii()])
+    make_files(scratch_dir)
     os.rename(os.path.join(scratch_dir, "key.txt"), os.path.join(scratch_dir, "key.aiken"))
     r = subprocess.run([WINE, "cmd", "/c", windows_path(exe), "--csv", "--mark", "key.aiken",
                         "*.txt"], cwd=scratch_dir, capture_output=True, timeout=120,
-                       env=environment())
+                       env=korean_windows)
     assert (r.returncode, r.stderr) == (0, b""), r.stderr
     rows = parse_csv(r.stdout)
-    marked = sorted(s for s in SHEETS if s.name.isascii())
+    marked = sorted(SHEETS)
     assert sorted(rows[1:-1]) == [[s.name, str(score(s)), "3", *s.marks] for s in marked]
     assert rows[-1][0] == f"{len(marked)} files"
-
-
-@pytest.mark.windows
-def test_hangul_name_on_korean_windows(exe, scratch_dir, locales):
-    """On Korean Windows the names come in code page 949: the table shows
-    them as they are, the CSV in UTF-8."""
-    make_files(scratch_dir)
-    env = dict(environment(), LC_ALL="ko_KR.UTF-8", LOCPATH=locales)
-    args = ["--mark", "key.txt", *names(SHEETS)]
-    plain = subprocess.run(command(exe) + args, cwd=scratch_dir, capture_output=True, timeout=120, env=env)
-    assert (plain.returncode, plain.stderr) == (0, b"")
-    assert_table(plain.stdout.decode("cp949"), SHEETS)
-    data = subprocess.run(command(exe) + ["--csv"] + args, cwd=scratch_dir, capture_output=True, timeout=120,
-                          env=env)
-    assert parse_csv(data.stdout)[7][0] == "김 민수 2번.txt"
