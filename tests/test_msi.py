@@ -21,8 +21,11 @@ from x_display import type_lines, xdotool
 
 pytestmark = [pytest.mark.windows, pytest.mark.timeout(600)]
 
+EXAMPLE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "doc",
+                       "examples", "questions.txt")
 UPGRADE_CODE = "{A45F3E51-7616-461C-A9CF-004948AA7F25}"
-SHORTCUT_ARGUMENTS = '/d /c start "exam" /d "%HOMEDRIVE%%HOMEPATH%" "[INSTALLDIR]exam.exe"'
+SHORTCUT_ARGUMENTS = ('/d /c start "exam" /d "%HOMEDRIVE%%HOMEPATH%" "[INSTALLDIR]exam.exe"'
+                      "[QUESTIONS_ARGUMENT]")
 DOWNGRADE = "A newer version of exam is already installed: remove it first to install this one."
 FILES = ["LICENSE.txt", "README.ko.txt", "README.txt", "exam.exe"]
 UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
@@ -172,8 +175,11 @@ def installed(wine, msi, version):
             errors.append(f"Apps & features' {name} is {entry.get(name)!r}, expected {want!r}")
     where = wine.unix(folder)
     names = sorted(os.listdir(where)) if os.path.isdir(where) else []
-    if names != FILES:
-        errors.append(f"{folder} holds {names}, expected {FILES}")
+    if names != FILES + ["examples"]:
+        errors.append(f"{folder} holds {names}, expected {FILES} and examples")
+    example = os.path.join(where, "examples", "questions.txt")
+    if not os.path.exists(example) or open(example, "rb").read() != open(EXAMPLE, "rb").read():
+        errors.append(r"examples\questions.txt is not doc/examples/questions.txt")
     for name in set(names) & set(FILES):
         with open(os.path.join(where, name), "rb") as got, \
                 open(os.path.join(os.path.dirname(msi), name), "rb") as built:

@@ -26,10 +26,11 @@ from windows_pe import problems
 NATIVE_FILES = {"bin/exam", "share/man/man1/exam.1.gz", "share/man/ko/man1/exam.1.gz",
                 "share/doc/exam/README.md",
                 "share/doc/exam/changelog.gz", "share/doc/exam/copyright",
-                "share/lintian/overrides/exam"}
-SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "THE ANSWER FILE", "EXIT STATUS", "SIGNALS",
-            "ENVIRONMENT", "FILES", "EXAMPLES"]
-KOREAN_SECTIONS = ["이름", "요약", "설명", "답안 파일", "종료 상태", "시그널", "환경 변수", "파일", "예제"]
+                "share/doc/exam/examples/questions.txt", "share/lintian/overrides/exam"}
+SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "QUESTION FILES", "THE ANSWER FILE",
+            "EXIT STATUS", "SIGNALS", "ENVIRONMENT", "FILES", "EXAMPLES"]
+KOREAN_SECTIONS = ["이름", "요약", "설명", "옵션", "문제 파일", "답안 파일", "종료 상태", "시그널",
+                   "환경 변수", "파일", "예제"]
 # The program's own texts, which the Korean page quotes as the program shows them.
 QUOTED = [START_PROMPT.rstrip(), CLOSING_WORD, OUT_OF_RANGE]
 
@@ -293,7 +294,12 @@ def test_windows_zip(program, version, pytestconfig):
     with zipfile.ZipFile(path) as z, scratch() as d:
         names = sorted(z.namelist())
         assert names == [f"{name}/LICENSE.txt", f"{name}/README.ko.txt", f"{name}/README.txt",
-                         f"{name}/exam.exe"]
+                         f"{name}/exam.exe", f"{name}/examples/questions.txt"]
+        # The example as it is in the source, the built-in questions.
+        with open(os.path.join(pytestconfig.getoption("--source"), "doc", "examples",
+                               "questions.txt"), "rb") as f:
+            if z.read(f"{name}/examples/questions.txt") != f.read():
+                errors.append("examples/questions.txt is not doc/examples/questions.txt")
         # A console window is given a column less than a terminal.
         window = NARROWEST_BOX + 1
         errors += guide_problems("README.ko.txt", z.read(f"{name}/README.ko.txt"), "응시자",
