@@ -1,7 +1,6 @@
 #include "answer_file.h"
 
-static const char not_an_answer[] = "not a digit 1 to 4 and a blank";
-static const char too_many[] = "more answers than the key has questions";
+#include "texts.h"
 
 bool answer_file_parse(const unsigned char *data, std::size_t len, std::size_t questions,
     std::uint8_t *answers, answer_fault *fault)
@@ -10,7 +9,7 @@ bool answer_file_parse(const unsigned char *data, std::size_t len, std::size_t q
 	while (i < len) {
 		fault->line = n + 1;
 		if (n == questions) {
-			fault->reason = too_many;
+			fault->reason = too_many_answers;
 			return false;
 		}
 		// The digit and the blank, then CR LF, LF or the end of the data.

@@ -9,7 +9,7 @@
 
 // The bytes an answer file of n questions can hold, and one more, so that
 // a file read into a buffer of this size and filled is known to be longer.
-constexpr std::size_t answer_file_room(std::size_t questions)
+constexpr std::size_t answer_file_room(std::size_t questions) noexcept
 {
 	return 4 * questions + 1;
 }

@@ -3,11 +3,11 @@
 #include "aiken.h"
 #include "console/console.h"
 #include "quiz.h"
+#include "texts.h"
 
 // One byte more than a file may hold tells a file that is longer.
 static unsigned char bytes[AIKEN_FILE_MAX + 1];
-static aiken_sheet sheet;
-static const char no_answer_line[] = "a question without an ANSWER line, which marking needs";
+static aiken_sheet key_sheet;
 
 int key_read(const char *path, unsigned char *key, std::size_t *questions)
 {
@@ -19,17 +19,17 @@ int key_read(const char *path, unsigned char *key, std::size_t *questions)
 		return EXIT_NO_FILE;
 	}
 	aiken_error err;
-	if (!aiken_parse(bytes, len, &sheet, &err)) {
+	if (!aiken_parse(bytes, len, &key_sheet, &err)) {
 		con_warn_at(path, err.line, err.reason);
 		return EXIT_BAD_FILE;
 	}
-	for (std::size_t q = 0; q < sheet.count; q++) {
-		if (sheet.questions[q].answer < 1 || sheet.questions[q].answer > 4) {
-			con_warn_at(path, sheet.questions[q].line, no_answer_line);
+	for (std::size_t q = 0; q < key_sheet.count; q++) {
+		if (key_sheet.questions[q].answer < 1 || key_sheet.questions[q].answer > 4) {
+			con_warn_at(path, key_sheet.questions[q].line, no_answer_line);
 			return EXIT_BAD_FILE;
 		}
-		key[q] = (unsigned char)sheet.questions[q].answer;
+		key[q] = (unsigned char)key_sheet.questions[q].answer;
 	}
-	*questions = sheet.count;
+	*questions = key_sheet.count;
 	return 0;
 }

@@ -6,6 +6,7 @@
 #include "answer_file.h"
 #include "console/console.h"
 #include "key.h"
+#include "texts.h"
 
 namespace {
 
@@ -14,10 +15,6 @@ namespace {
 constexpr std::size_t NAME_ROOM = 3 * 4096 + 1;
 constexpr std::size_t ROW_ROOM = 2 * NAME_ROOM + 64 + 24 * AIKEN_QUESTIONS_MAX;
 
-constexpr char RIGHT = 'O', WRONG = 'X', UNANSWERED = '-';
-
-const char header_name[] = "file", header_right[] = "right", header_of[] = "of";
-const char files_word[] = " files", one_file_word[] = " file";
 const char utf8_bom[] = "\xEF\xBB\xBF";
 
 unsigned char data[answer_file_room(AIKEN_QUESTIONS_MAX)];
@@ -115,7 +112,14 @@ void add_field(const char *s, std::size_t len)
 void files_label(std::size_t files, char *out)
 {
 	std::size_t n = decimal(files, out);
-	std::strcpy(out + n, files == 1 ? one_file_word : files_word);
+	const char *word = files == 1 ? mark_one_file_word : mark_files_word;
+	std::memcpy(out + n, word, std::strlen(word) + 1);
+}
+
+// An answer's mark: right, wrong, or unanswered where the file ended.
+char mark_of(unsigned char answer, unsigned char key)
+{
+	return mark_right_wrong_none[answer == 0 ? 2 : answer == key ? 0 : 1];
 }
 
 struct columns {
@@ -139,19 +143,19 @@ void write_header(std::size_t questions, mark_form form, const columns &w)
 	char d[24];
 	if (form == MARK_CSV) {
 		add(utf8_bom);
-		add(header_name);
+		add(mark_head_file);
 		add(",");
-		add(header_right);
+		add(mark_head_right);
 		add(",");
-		add(header_of);
+		add(mark_head_of);
 		for (std::size_t q = 0; q < questions; q++) {
 			add(",");
 			add_number(q + 1);
 		}
 	} else {
-		add_left(header_name, sizeof header_name - 1, w.name);
+		add_left(mark_head_file, std::strlen(mark_head_file), w.name);
 		add("  ");
-		add_left(header_right, sizeof header_right - 1, w.right);
+		add_left(mark_head_right, std::strlen(mark_head_right), w.right);
 		for (std::size_t q = 0; q < questions; q++) {
 			decimal(q + 1, d);
 			add_cell(d, w.question);
@@ -177,9 +181,7 @@ void write_row(const char *path, const unsigned char *key, std::size_t questions
 		add(",");
 		add_number(questions);
 		for (std::size_t q = 0; q < questions; q++) {
-			mark[0] = answers[q] == 0  ? UNANSWERED
-			    : answers[q] == key[q] ? RIGHT
-			                           : WRONG;
+			mark[0] = mark_of(answers[q], key[q]);
 			add(",");
 			add(mark, 1);
 		}
@@ -192,9 +194,7 @@ void write_row(const char *path, const unsigned char *key, std::size_t questions
 		add("  ");
 		add_left(score, std::strlen(score), w.right);
 		for (std::size_t q = 0; q < questions; q++) {
-			mark[0] = answers[q] == 0  ? UNANSWERED
-			    : answers[q] == key[q] ? RIGHT
-			                           : WRONG;
+			mark[0] = mark_of(answers[q], key[q]);
 			add_cell(mark, w.question);
 		}
 	}
@@ -246,7 +246,7 @@ bool read_answers(const char *path, std::size_t questions)
 std::size_t mark_files(const unsigned char *key, std::size_t questions, char *const *names,
     std::size_t count, mark_form form)
 {
-	columns w = {sizeof header_name - 1, sizeof header_right - 1, 1};
+	columns w = {std::strlen(mark_head_file), std::strlen(mark_head_right), 1};
 	char d[24];
 	// Every row's width known before the first is written: each name's
 	// columns, the score's and a count's at most.
