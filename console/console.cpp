@@ -12,6 +12,8 @@ static stream con_in, con_out, con_err, con_file, con_data;
 static const char *con_file_name;
 static const char *con_program;
 static const char *keep_prompt;
+// For output whose failed write was met before, its reason gone since.
+static const char lost_output[] = "some of the output could not be written";
 
 static void flush_all()
 {
@@ -156,6 +158,18 @@ void con_clear()
 void con_pause(unsigned ms)
 {
 	sys_sleep(ms);
+}
+
+int con_flush_output(const char **why)
+{
+	int r = stream_flush(&con_out) | stream_flush(&con_data);
+	if (r != 0)
+		*why = sys_write_error();
+	else if (((con_out.flags | con_data.flags) & ST_ERROR) != 0) {
+		*why = lost_output;
+		r = -1;
+	}
+	return r;
 }
 
 void con_put_data(const char *bytes, std::size_t len)

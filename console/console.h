@@ -50,6 +50,10 @@ void con_pause(unsigned ms);
 // terminal's set, each '\n' as CR LF: data for a file or a program, such
 // as UTF-8. Whatever con_put_line and the rest left before goes first.
 void con_put_data(const char *bytes, std::size_t len);
+// Writes out standard output, con_put_data's bytes too: 0 when every
+// write made for it since the start succeeded, else -1 with the reason of
+// the last that failed.
+int con_flush_output(const char **why);
 // A file's name as the system hands it over (UTF-8 on POSIX, the ANSI code
 // page on Windows), into out, which holds room bytes, '\0' ended: in CP949
 // for a text of the program's, or in UTF-8 for data. A character that the

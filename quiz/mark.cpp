@@ -288,5 +288,13 @@ int mark_run(const char *key_file, char *const *names, std::size_t count, mark_f
 	int status = key_read(key_file, key, &questions);
 	if (status != 0)
 		return status;
-	return mark_files(key, questions, names, count, form) == 0 ? 0 : EXIT_LEFT_OUT;
+	status = mark_files(key, questions, names, count, form) == 0 ? 0 : EXIT_LEFT_OUT;
+	// Marks that did not all reach the table or the CSV outrank the files
+	// left out.
+	const char *why;
+	if (con_flush_output(&why) != 0) {
+		con_warn(standard_output, why);
+		status = CON_EXIT_LOST;
+	}
+	return status;
 }

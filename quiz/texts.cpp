@@ -112,6 +112,7 @@ const char mark_one_file_word[] = " file";
 const char not_an_answer[] = "not a digit 1 to 4 and a blank";
 const char too_many_answers[] = "more answers than the key has questions";
 const char no_answer_line[] = "a question without an ANSWER line, which marking needs";
+const char standard_output[] = "standard output";
 const char usage_no_answer_files[] = "no answer file to mark";
 const char usage_not_with_mark[] = "the quiz's option, which marking does not take";
 const char usage_csv_alone[] = "an option of --mark, which is not given";

@@ -11,8 +11,8 @@ from typing import NamedTuple
 
 import pytest
 
-from harness import (EXIT_BAD_FILE, EXIT_LEFT_OUT, EXIT_NO_FILE, EXIT_USAGE, USAGE, WINE, command,
-                     display_columns, environment, windows_path)
+from harness import (EXIT_BAD_FILE, EXIT_LEFT_OUT, EXIT_LOST, EXIT_NO_FILE, EXIT_USAGE, USAGE,
+                     WINE, command, display_columns, environment, windows_path)
 from pty_terminal import korean_env, run_on_pty
 
 # Three questions, answered B, D and A; the second's choices written "A." as
@@ -302,3 +302,17 @@ def test_wildcards_from_cmd(exe, korean_windows, scratch_dir):
     marked = sorted(SHEETS)
     assert sorted(rows[1:-1]) == [[s.name, str(score(s)), "3", *s.marks] for s in marked]
     assert rows[-1][0] == f"{len(marked)} files"
+
+
+@pytest.mark.parametrize("form", [(), ("--csv",)], ids=["table", "csv"])
+def test_marks_that_cannot_be_written(exe, korean_windows, scratch_dir, form):
+    """A full disk under the table or the CSV is said, not taken for marks."""
+    make_files(scratch_dir)
+    with open("/dev/full", "wb") as full:
+        r = subprocess.run(command(exe) + [*form, "--mark", "key.txt", *names(SHEETS)],
+                           cwd=scratch_dir, stdout=full, stderr=subprocess.PIPE, timeout=120,
+                           env=korean_windows)
+    assert r.returncode == EXIT_LOST
+    assert r.stderr.startswith(b"exam: standard output: ") and r.stderr.count(b"\n") == 1
+    if not exe.endswith(".exe"):
+        assert r.stderr == b"exam: standard output: No space left on device\r\n"
