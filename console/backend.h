@@ -19,6 +19,8 @@ void sys_hold_ends();
 void sys_allow_ends();
 // Opens name for writing, created or emptied; false with *why on failure.
 bool sys_open_write(stream *f, const char *name, const char **why);
+// Replaces the arguments main was given with those a path is opened by.
+void sys_arguments(int *argc, char ***argv);
 // Reads the file name into buf, at most size bytes, and its length into
 // *len: false with *why when it cannot be read (missing, a directory,
 // unreadable). A file longer than size fills buf and stops there.
@@ -48,7 +50,7 @@ bool sys_window_closes(stream *in, stream *out);
 void sys_wait_for_enter(stream *in);
 // The stream that writes standard output's bytes as they are.
 void sys_data_out(stream *data);
-// Decodes a file's name as the system hands it over into out, which holds
+// Decodes a file's name as the arguments hand it over into out, which holds
 // room code points; the count. A byte that is no character gives U+FFFD.
 std::size_t sys_name_decode(const char *name, std::uint32_t *out, std::size_t room);
 

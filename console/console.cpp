@@ -229,6 +229,11 @@ int con_close(stream *f, const char **why)
 	return r;
 }
 
+void con_arguments(int *argc, char ***argv)
+{
+	sys_arguments(argc, argv);
+}
+
 int con_read_file(const char *name, unsigned char *buf, std::size_t size, std::size_t *len,
     const char **why)
 {

@@ -54,8 +54,8 @@ void con_put_data(const char *bytes, std::size_t len);
 // write made for it since the start succeeded, else -1 with the reason of
 // the last that failed.
 int con_flush_output(const char **why);
-// A file's name as the system hands it over (UTF-8 on POSIX, the ANSI code
-// page on Windows), into out, which holds room bytes, '\0' ended: in CP949
+// A file's name as con_arguments hands it over (UTF-8 on POSIX, CP949 on
+// Windows), into out, which holds room bytes, '\0' ended: in CP949
 // for a text of the program's, or in UTF-8 for data. A character that the
 // set lacks, or a byte that is none, becomes '?' (in UTF-8, U+FFFD). Returns
 // the length; a name too long for out is cut at a whole character.
@@ -71,6 +71,9 @@ void con_print_int(stream *f, std::int32_t value, const char *text);
 // did not all reach it.
 int con_close(stream *f, const char **why);
 
+// The program's arguments, in place of main's, as con_read_file takes a
+// path: in CP949 on Windows, whatever its code page, as given elsewhere.
+void con_arguments(int *argc, char ***argv);
 // Reads the whole file name into buf, which holds size bytes: 0, with its
 // length in *len, or -1 with the system's reason in *why (a missing path, a
 // directory, no permission). A file longer than size gives *len == size.

@@ -1,18 +1,11 @@
-// Files' names on Windows: in the ANSI code page, as the C runtime hands
-// the arguments over, wildcards expanded.
+// Files' names on Windows: in CP949, as con_arguments hands them over.
 #include "backend.h"
 #include "handle.h"
-
-// Wildcards in the arguments are expanded by the C runtime before main, as
-// a POSIX shell does: cmd and PowerShell pass "*.txt" as it is.
-extern "C" {
-int _dowildcard = -1;
-}
 
 std::size_t sys_name_decode(const char *name, std::uint32_t *out, std::size_t room)
 {
 	static WCHAR wide[4096];
-	int n = MultiByteToWideChar(CP_ACP, 0, name, -1, wide, sizeof wide / sizeof wide[0]);
+	int n = MultiByteToWideChar(CP949, 0, name, -1, wide, sizeof wide / sizeof wide[0]);
 	std::size_t count = 0;
 	for (int i = 0; i + 1 < n && count < room; i++) {
 		std::uint32_t c = wide[i];

@@ -1,5 +1,5 @@
 // Reading a whole file into the caller's buffer, as the question file is.
-// The name is in the program's code page, as Windows hands it over.
+// The name is in CP949, as con_arguments gives it.
 #include "backend.h"
 #include "handle.h"
 
@@ -12,14 +12,8 @@ bool sys_read_file(const char *name, unsigned char *buf, std::size_t size, std::
     const char **why)
 {
 	static WCHAR wide[MAX_PATH * 4];
-	if (MultiByteToWideChar(CP_ACP, 0, name, -1, wide, sizeof wide / sizeof wide[0]) == 0) {
+	if (MultiByteToWideChar(CP949, 0, name, -1, wide, sizeof wide / sizeof wide[0]) == 0) {
 		*why = system_reason(GetLastError());
-		return false;
-	}
-	// A directory is refused by name, not as the access it denies.
-	DWORD attributes = GetFileAttributesW(wide);
-	if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-		*why = system_reason(ERROR_DIRECTORY_NOT_SUPPORTED);
 		return false;
 	}
 	HANDLE h = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

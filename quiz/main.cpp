@@ -1,5 +1,5 @@
-#include "console/console.h"
 #include "asked.h"
+#include "console/console.h"
 #include "mark.h"
 #include "options.h"
 #include "quiz.h"
@@ -9,22 +9,16 @@ int main(int argc, char **argv)
 {
 	con_start(program_name);
 	con_keep_window(close_prompt);
+	con_arguments(&argc, &argv);
 	exam_options o = options_parse(argc, argv);
 	switch (o.mode) {
-	case MODE_HELP:
-		con_put_text(usage);
-		return 0;
-	case MODE_VERSION:
-		con_put_line(version);
-		return 0;
-	case MODE_WRONG:
-		con_put_error(usage);
-		con_exit(EXIT_USAGE);
+	case MODE_HELP: con_put_text(usage); return 0;
+	case MODE_VERSION: con_put_line(version); return 0;
+	case MODE_WRONG: con_put_error(usage); con_exit(EXIT_USAGE);
 	case MODE_MARK:
 		con_exit(mark_run(o.key, o.files, (std::size_t)o.file_count,
 		    o.csv ? MARK_CSV : MARK_COLUMNS));
-	case MODE_QUIZ:
-		break;
+	case MODE_QUIZ: break;
 	}
 	if (o.questions != nullptr)
 		asked_load(o.questions);

@@ -13,12 +13,12 @@ namespace {
 enum : int { OPT_HELP = 256, OPT_VERSION, OPT_MARK, OPT_CSV };
 
 const option long_options[] = {
-	{"questions", required_argument, nullptr, 'q'},
-	{"help", no_argument, nullptr, OPT_HELP},
-	{"version", no_argument, nullptr, OPT_VERSION},
-	{"mark", required_argument, nullptr, OPT_MARK},
-	{"csv", no_argument, nullptr, OPT_CSV},
-	{nullptr, 0, nullptr, 0},
+    {"questions", required_argument, nullptr, 'q'},
+    {"help", no_argument, nullptr, OPT_HELP},
+    {"version", no_argument, nullptr, OPT_VERSION},
+    {"mark", required_argument, nullptr, OPT_MARK},
+    {"csv", no_argument, nullptr, OPT_CSV},
+    {nullptr, 0, nullptr, 0},
 };
 
 // '+': options stop at the first operand; ':': a missing operand is told
@@ -43,25 +43,13 @@ exam_options options_parse(int argc, char **argv)
 		const char *typed = argv[optind - 1];
 		char letter[3] = {'-', (char)optopt, '\0'};
 		switch (c) {
-		case 'q':
-			o.questions = optarg;
-			break;
-		case OPT_HELP:
-			o.mode = MODE_HELP;
-			break;
-		case OPT_VERSION:
-			o.mode = MODE_VERSION;
-			break;
-		case OPT_MARK:
-			o.key = optarg;
-			break;
-		case OPT_CSV:
-			o.csv = true;
-			break;
-		case ':':
-			return wrong(typed[1] == '-' ? typed : letter, usage_no_operand);
-		default:
-			return wrong(optopt != 0 ? letter : typed, usage_unknown);
+		case 'q': o.questions = optarg; break;
+		case OPT_HELP: o.mode = MODE_HELP; break;
+		case OPT_VERSION: o.mode = MODE_VERSION; break;
+		case OPT_MARK: o.key = optarg; break;
+		case OPT_CSV: o.csv = true; break;
+		case ':': return wrong(typed[1] == '-' ? typed : letter, usage_no_operand);
+		default: return wrong(optopt != 0 ? letter : typed, usage_unknown);
 		}
 	}
 	// --help and --version outrank --mark, as they do each other.

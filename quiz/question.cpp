@@ -1,6 +1,6 @@
-#include "console/console.h"
 #include "aiken.h"
 #include "asked.h"
+#include "console/console.h"
 #include "quiz.h"
 
 std::int32_t ask_question(int n)

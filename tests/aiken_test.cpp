@@ -26,31 +26,29 @@ struct good_case {
 
 // 가 나 다 라 in UTF-8 and in CP949.
 const std::string GA = "\xea\xb0\x80", NA = "\xeb\x82\x98", DA = "\xeb\x8b\xa4",
-		  RA = "\xeb\x9d\xbc";
-const std::string GA949 = "\xb0\xa1", NA949 = "\xb3\xaa", DA949 = "\xb4\xd9",
-		  RA949 = "\xb6\xf3";
+                  RA = "\xeb\x9d\xbc";
+const std::string GA949 = "\xb0\xa1", NA949 = "\xb3\xaa", DA949 = "\xb4\xd9", RA949 = "\xb6\xf3";
 const std::vector<std::string> ABCD = {"a", "b", "c", "d"};
 const std::vector<std::string> HANGUL949 = {GA949, NA949, DA949, RA949};
 
 const good_case good[] = {
-	{"answers_and_lines",
-	    "Q1\nA) a\nB) b\nC) c\nD) d\nANSWER: A\n\nQ2\nA) a\nB) b\nC) c\nD) d\nANSWER: D\n"
-	    "Q3\nA) a\nB) b\nC) c\nD) d\n",
-	    {{1, 1, "Q1", ABCD}, {8, 4, "Q2", ABCD}, {14, 0, "Q3", ABCD}}},
-	{"utf8_to_cp949", GA + "?\nA) " + GA + "\nB) " + NA + "\nC) " + DA + "\nD) " + RA + "\n",
-	    {{1, 0, GA949 + "?", HANGUL949}}},
-	{"cp949_as_it_is",
-	    GA949 + "?\r\nA. " + GA949 + "\r\nB. " + NA949 + "\r\nC. " + DA949 + "\r\nD. " + RA949 +
-		"\r\nANSWER: C\r\n",
-	    {{1, 3, GA949 + "?", HANGUL949}}},
-	// A CP949 trail byte may be an ASCII letter: 0x81 0x41 is a Hangul
-	// syllable of CP949's extension, not a choice's letter.
-	{"cp949_trail_bytes_that_are_letters", "\x81\x41\nA) \x81\x41\nB) b\nC) c\nD) d\n",
-	    {{1, 0, "\x81\x41", {"\x81\x41", "b", "c", "d"}}}},
-	{"bom_and_blanks", "\xef\xbb\xbf \t Q \t\nA)\ta\nB) b\nC) c\nD) d \n\n\n",
-	    {{1, 0, "Q", ABCD}}},
-	{"inner_blanks_kept", "Q  with  blanks\nA)  a  a\nB) b\nC) c\nD) d\n",
-	    {{1, 0, "Q  with  blanks", {"a  a", "b", "c", "d"}}}},
+    {"answers_and_lines",
+        "Q1\nA) a\nB) b\nC) c\nD) d\nANSWER: A\n\nQ2\nA) a\nB) b\nC) c\nD) d\nANSWER: D\n"
+        "Q3\nA) a\nB) b\nC) c\nD) d\n",
+        {{1, 1, "Q1", ABCD}, {8, 4, "Q2", ABCD}, {14, 0, "Q3", ABCD}}},
+    {"utf8_to_cp949", GA + "?\nA) " + GA + "\nB) " + NA + "\nC) " + DA + "\nD) " + RA + "\n",
+        {{1, 0, GA949 + "?", HANGUL949}}},
+    {"cp949_as_it_is",
+        GA949 + "?\r\nA. " + GA949 + "\r\nB. " + NA949 + "\r\nC. " + DA949 + "\r\nD. " + RA949 +
+            "\r\nANSWER: C\r\n",
+        {{1, 3, GA949 + "?", HANGUL949}}},
+    // A CP949 trail byte may be an ASCII letter: 0x81 0x41 is a Hangul
+    // syllable of CP949's extension, not a choice's letter.
+    {"cp949_trail_bytes_that_are_letters", "\x81\x41\nA) \x81\x41\nB) b\nC) c\nD) d\n",
+        {{1, 0, "\x81\x41", {"\x81\x41", "b", "c", "d"}}}},
+    {"bom_and_blanks", "\xef\xbb\xbf \t Q \t\nA)\ta\nB) b\nC) c\nD) d \n\n\n", {{1, 0, "Q", ABCD}}},
+    {"inner_blanks_kept", "Q  with  blanks\nA)  a  a\nB) b\nC) c\nD) d\n",
+        {{1, 0, "Q  with  blanks", {"a  a", "b", "c", "d"}}}},
 };
 
 const good_case *const good_end = good + sizeof good / sizeof good[0];
@@ -87,34 +85,34 @@ struct bad_case {
 const std::string FOUR = "A) a\nB) b\nC) c\nD) d\n";
 
 const bad_case bad[] = {
-	{"blank_line_between_question_and_choices", "Q\n\nA) a\nB) b\nC) c\nD) d\n", 2,
-	    "a question needs four choices, A to D; this one has 0"},
-	{"a_lone_question", "Q", 1, "a question needs four choices, A to D; this one has 0"},
-	{"a_nul_byte", std::string("Q\0R\n", 4) + FOUR, 1,
-	    "a control character, 0x00, where text should be"},
-	{"a_lone_cr_within_a_line", "Q\rR\n" + FOUR, 1,
-	    "a control character, 0x0D, where text should be"},
-	{"a_delete", "Q\x7f\n" + FOUR, 1, "a control character, 0x7F, where text should be"},
-	{"answer_in_small_letters", "Q\n" + FOUR + "ANSWER: b\n", 6,
-	    "the ANSWER must be A, B, C or D"},
-	{"answer_with_more_after_it", "Q\n" + FOUR + "ANSWER: B C\n", 6,
-	    "the ANSWER must be A, B, C or D"},
-	{"answer_with_no_letter", "Q\n" + FOUR + "ANSWER:\n", 6, "the ANSWER must be A, B, C or D"},
-	{"a_fifth_choice_after_the_answer", "Q\n" + FOUR + "ANSWER: A\nE) e\n", 7,
-	    "a choice with no question before it"},
-	{"a_choice_letter_with_no_blank", "Q\nA)a\nB) b\nC) c\nD) d\n", 2,
-	    "a question needs four choices, A to D; this one has 0"},
-	// UTF-8 cut short, overlong, a surrogate: neither UTF-8 nor CP949.
-	{"utf8_cut_at_the_end", "Q\n" + FOUR + "\xf0\x9f\x98", 6, "text that is neither UTF-8 nor CP949"},
-	{"utf8_overlong", "Q\xc0\x80\n" + FOUR, 1, "text that is neither UTF-8 nor CP949"},
-	{"utf8_surrogate", "Q\xed\xa0\x80\n" + FOUR, 1, "text that is neither UTF-8 nor CP949"},
-	{"cp949_lead_at_the_end", "Q\n" + FOUR + "\xb0", 6, "text that is neither UTF-8 nor CP949"},
-	// The later of the two readings' faults is told: UTF-8 stops on line 3
-	// (a CP949 pair), CP949 on line 1 (a UTF-8 sequence of three bytes).
-	{"later_fault_of_the_two", GA + "\n\n" + GA949 + "\n", 3,
-	    "text that is neither UTF-8 nor CP949"},
-	{"over_the_file_limit", std::string(AIKEN_FILE_MAX + 1, '\n'), 0,
-	    "the file is over 65536 bytes"},
+    {"blank_line_between_question_and_choices", "Q\n\nA) a\nB) b\nC) c\nD) d\n", 2,
+        "a question needs four choices, A to D; this one has 0"},
+    {"a_lone_question", "Q", 1, "a question needs four choices, A to D; this one has 0"},
+    {"a_nul_byte", std::string("Q\0R\n", 4) + FOUR, 1,
+        "a control character, 0x00, where text should be"},
+    {"a_lone_cr_within_a_line", "Q\rR\n" + FOUR, 1,
+        "a control character, 0x0D, where text should be"},
+    {"a_delete", "Q\x7f\n" + FOUR, 1, "a control character, 0x7F, where text should be"},
+    {"answer_in_small_letters", "Q\n" + FOUR + "ANSWER: b\n", 6, "the ANSWER must be A, B, C or D"},
+    {"answer_with_more_after_it", "Q\n" + FOUR + "ANSWER: B C\n", 6,
+        "the ANSWER must be A, B, C or D"},
+    {"answer_with_no_letter", "Q\n" + FOUR + "ANSWER:\n", 6, "the ANSWER must be A, B, C or D"},
+    {"a_fifth_choice_after_the_answer", "Q\n" + FOUR + "ANSWER: A\nE) e\n", 7,
+        "a choice with no question before it"},
+    {"a_choice_letter_with_no_blank", "Q\nA)a\nB) b\nC) c\nD) d\n", 2,
+        "a question needs four choices, A to D; this one has 0"},
+    // UTF-8 cut short, overlong, a surrogate: neither UTF-8 nor CP949.
+    {"utf8_cut_at_the_end", "Q\n" + FOUR + "\xf0\x9f\x98", 6,
+        "text that is neither UTF-8 nor CP949"},
+    {"utf8_overlong", "Q\xe0\x80\xaf\n" + FOUR, 1, "text that is neither UTF-8 nor CP949"},
+    {"utf8_surrogate", "Q\xed\xa0\x80\n" + FOUR, 1, "text that is neither UTF-8 nor CP949"},
+    {"cp949_lead_at_the_end", "Q\n" + FOUR + "\xb0", 6, "text that is neither UTF-8 nor CP949"},
+    // The later of the two readings' faults is told: UTF-8 stops on line 3
+    // (a CP949 pair), CP949 on line 1 (a UTF-8 sequence of three bytes).
+    {"later_fault_of_the_two", GA + "\n\n" + GA949 + "\n", 3,
+        "text that is neither UTF-8 nor CP949"},
+    {"over_the_file_limit", std::string(AIKEN_FILE_MAX + 1, '\n'), 0,
+        "the file is over 65536 bytes"},
 };
 
 const bad_case *const bad_end = bad + sizeof bad / sizeof bad[0];
@@ -125,7 +123,8 @@ TEST_P(Bad, TellsTheLineAndTheReason)
 {
 	const bad_case &c = GetParam();
 	aiken_error err;
-	ASSERT_FALSE(aiken_parse((const unsigned char *)c.bytes.data(), c.bytes.size(), &sheet, &err));
+	ASSERT_FALSE(
+	    aiken_parse((const unsigned char *)c.bytes.data(), c.bytes.size(), &sheet, &err));
 	EXPECT_EQ(err.line, c.line);
 	EXPECT_STREQ(err.reason, c.reason);
 }
@@ -137,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Aiken, Bad, testing::ValuesIn(bad, bad_end),
 // at its length, whatever byte comes last, and never reads past it.
 TEST(Aiken, EveryPrefixStaysWithinItsBytes)
 {
-	const std::string file = "\xef\xbb\xbf" + GA + "?\r\nA) " + GA + "\r\nB) b\r\nC) c\r\nD) d\r\n" +
-	    "ANSWER: A\r\n";
+	const std::string file = "\xef\xbb\xbf" + GA + "?\r\nA) " + GA +
+	    "\r\nB) b\r\nC) c\r\nD) d\r\n" + "ANSWER: A\r\n";
 	for (std::size_t n = 0; n <= file.size(); n++) {
 		std::vector<unsigned char> exact(file.begin(), file.begin() + (long)n);
 		aiken_error err;

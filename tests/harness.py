@@ -388,10 +388,10 @@ def complete_run(exe):
         assert os.listdir(d) == ["Exam.txt"]
 
 
-def run(exe, data, cwd, args=(), timeout=60, **kw):
+def run(exe, data, cwd, args=(), timeout=60, env=None, **kw):
     """Runs the program on the input bytes data, capturing its output."""
     return subprocess.run(command(exe) + list(args), input=data, cwd=cwd,
-                          capture_output=True, timeout=timeout, env=environment(), **kw)
+                          capture_output=True, timeout=timeout, env=env or environment(), **kw)
 
 
 def dies_with_test():

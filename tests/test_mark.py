@@ -93,22 +93,20 @@ def snapshot(d):
 
 
 @pytest.fixture
-def korean_windows(exe, locales):
-    """The environment of the runs: for the Windows program, Korean Windows,
-    where the names come in code page 949, Wine's under a Korean locale."""
-    env = environment()
-    if exe.endswith(".exe"):
-        env.update(LC_ALL="ko_KR.UTF-8", LOCPATH=locales)
-    return env
+def run_env():
+    """The environment of the runs. The Windows program takes its
+    arguments from the wide command line, so that a Hangul name comes
+    whole whatever Wine's code page."""
+    return environment()
 
 
 @pytest.fixture
-def mark(exe, korean_windows):
+def mark(exe, run_env):
     """Runs the program in a directory with arguments, on input that the quiz
     would take."""
     def marking(d, *args):
         return subprocess.run(command(exe) + list(args), input=b"y\n1\n1\n1\n", cwd=d,
-                              capture_output=True, timeout=120, env=korean_windows)
+                              capture_output=True, timeout=120, env=run_env)
     return marking
 
 
@@ -290,13 +288,13 @@ def test_on_a_terminal(exe, mark, scratch_dir, locales, locale, encoding):
 
 
 @pytest.mark.windows
-def test_wildcards_from_cmd(exe, korean_windows, scratch_dir):
+def test_wildcards_from_cmd(exe, run_env, scratch_dir):
     """cmd hands "*.txt" over as it is: the program expands it."""
     make_files(scratch_dir)
     os.rename(os.path.join(scratch_dir, "key.txt"), os.path.join(scratch_dir, "key.aiken"))
     r = subprocess.run([WINE, "cmd", "/c", windows_path(exe), "--csv", "--mark", "key.aiken",
                         "*.txt"], cwd=scratch_dir, capture_output=True, timeout=120,
-                       env=korean_windows)
+                       env=run_env)
     assert (r.returncode, r.stderr) == (0, b""), r.stderr
     rows = parse_csv(r.stdout)
     marked = sorted(SHEETS)
@@ -305,13 +303,13 @@ def test_wildcards_from_cmd(exe, korean_windows, scratch_dir):
 
 
 @pytest.mark.parametrize("form", [(), ("--csv",)], ids=["table", "csv"])
-def test_marks_that_cannot_be_written(exe, korean_windows, scratch_dir, form):
+def test_marks_that_cannot_be_written(exe, run_env, scratch_dir, form):
     """A full disk under the table or the CSV is said, not taken for marks."""
     make_files(scratch_dir)
     with open("/dev/full", "wb") as full:
         r = subprocess.run(command(exe) + [*form, "--mark", "key.txt", *names(SHEETS)],
                            cwd=scratch_dir, stdout=full, stderr=subprocess.PIPE, timeout=120,
-                           env=korean_windows)
+                           env=run_env)
     assert r.returncode == EXIT_LOST
     assert r.stderr.startswith(b"exam: standard output: ") and r.stderr.count(b"\n") == 1
     if not exe.endswith(".exe"):

@@ -9,7 +9,7 @@ from typing import NamedTuple
 import pytest
 
 from harness import (COMPLETE, COMPLETED, COUNT, EXIT_BAD_FILE, EXIT_NO_FILE, EXIT_USAGE,
-                     QUESTIONS, USAGE, answer_file, answer_lines, answers, held, piped_output,
+                     USAGE, answer_file, answer_lines, answers, environment, held, piped_output,
                      run, sheet_of, sheet_output, typed, windows_path)
 from pty_terminal import korean_env, run_on_pty
 
@@ -25,9 +25,10 @@ def arg(exe, path):
     return windows_path(path) if exe.endswith(".exe") else path
 
 
-def complete(exe, d, args, count):
+def complete(exe, d, args, count, timeout=60):
     """A complete run of count answers in d with args."""
-    return run(exe, b"y\n" + typed(*[(n % 4) + 1 for n in range(count)]), d, args)
+    return run(exe, b"y\n" + typed(*[(n % 4) + 1 for n in range(count)]), d, args,
+               timeout=timeout)
 
 
 # --- The command line ---------------------------------------------------------
@@ -137,7 +138,9 @@ def test_good_file(exe, scratch_dir, case):
     with open(path, "wb") as f:
         f.write(case.data)
     count = len(case.questions)
-    r = complete(exe, scratch_dir, ["--questions", arg(exe, path)], count)
+    # Windows clears the screen through cmd for each question, which Wine
+    # starts in a second or so on a busy machine.
+    r = complete(exe, scratch_dir, ["--questions", arg(exe, path)], count, timeout=60 + 3 * count)
     assert (r.returncode, r.stderr) == (0, b"")
     assert r.stdout == held(sheet_output(sheet_of(case.questions)))
     assert answer_file(scratch_dir) == answer_lines(*[(n % 4) + 1 for n in range(count)])
@@ -259,7 +262,8 @@ def test_bad_file(exe, scratch_dir, case):
 # Windows' as Wine words it.
 UNREADABLE = {
     "missing": ("No such file or directory", "File not found"),
-    "a_directory": ("Is a directory", "The request is not supported"),
+    # Windows opens no directory as a file, and says no more than that.
+    "a_directory": ("Is a directory", "Access denied"),
     "no_permission": ("Permission denied", None),
 }
 
@@ -278,3 +282,33 @@ def test_unreadable_file(exe, scratch_dir, what):
             f.write(aiken(TWO).encode())
         os.chmod(path, 0)
     refused(exe, scratch_dir, path, EXIT_NO_FILE, f"exam: {arg(exe, path)}: {why}\r\n".encode())
+
+
+# A folder and a file named in Hangul, with blanks: on Windows the path is
+# taken from the wide command line, whatever the system's code page, and
+# named in CP949 as every text; natively as the bytes it was given.
+HANGUL_DIR, HANGUL_FILE = "시험 문제", "중간 고사.txt"
+
+
+@pytest.mark.parametrize("encoding", ["utf-8", "cp949"])
+def test_a_path_in_hangul(exe, scratch_dir, encoding):
+    folder = os.path.join(scratch_dir, HANGUL_DIR)
+    os.mkdir(folder)
+    path = os.path.join(folder, HANGUL_FILE)
+    with open(path, "wb") as f:
+        f.write(aiken(ONE, TWO).encode(encoding))
+    # Wine reads its own command line as UTF-8 under this locale.
+    utf8 = {"LC_ALL": "C.UTF-8"}
+    r = run(exe, b"y\n1\n2\n", scratch_dir, ["-q", arg(exe, path)], env=dict(environment(),
+                                                                             **utf8))
+    assert (r.returncode, r.stderr) == (0, b"")
+    assert r.stdout == held(sheet_output(sheet_of((ONE, TWO))))
+    assert answer_file(scratch_dir) == answer_lines(1, 2)
+    with open(path, "ab") as f:
+        f.write(b"\nQ\nA) a\n")
+    r = run(exe, COMPLETE, scratch_dir, ["-q", arg(exe, path)], env=dict(environment(), **utf8))
+    named = arg(exe, path).encode("cp949" if exe.endswith(".exe") else "utf-8")
+    assert (r.returncode, r.stdout) == (EXIT_BAD_FILE, b"")
+    assert r.stderr == b"exam: " + named + b":16: a question needs four choices, A to D; " \
+                                           b"this one has 1\r\n"
+    assert answer_file(scratch_dir) == answer_lines(1, 2)
