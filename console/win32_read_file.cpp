@@ -3,11 +3,6 @@
 #include "backend.h"
 #include "handle.h"
 
-// Not in every SDK's headers: mingw-w64's lack it.
-#ifndef ERROR_DIRECTORY_NOT_SUPPORTED
-#define ERROR_DIRECTORY_NOT_SUPPORTED 336L
-#endif
-
 bool sys_read_file(const char *name, unsigned char *buf, std::size_t size, std::size_t *len,
     const char **why)
 {
