@@ -314,3 +314,21 @@ def test_marks_that_cannot_be_written(exe, run_env, scratch_dir, form):
     assert r.stderr.startswith(b"exam: standard output: ") and r.stderr.count(b"\n") == 1
     if not exe.endswith(".exe"):
         assert r.stderr == b"exam: standard output: No space left on device\r\n"
+
+
+@pytest.mark.native
+def test_a_control_character_in_a_name(mark, scratch_dir):
+    """A tab or a line end in a name would move the table's columns: the
+    table shows it as '?'. The CSV keeps the name, quoted where it holds a
+    line end, which is CR LF there as every line end."""
+    sheets = SHEETS[:2] + [Sheet("tab\there.txt", b"2 \r\n", "O--"),
+                           Sheet("two\nlines.txt", b"1 \r\n", "X--")]
+    make_files(scratch_dir, sheets)
+    r = mark(scratch_dir, "--mark", "key.txt", *names(sheets))
+    assert (r.returncode, r.stderr) == (0, b"")
+    shown = [s._replace(name=s.name.replace("\t", "?").replace("\n", "?")) for s in sheets]
+    assert_table(r.stdout.decode("cp949"), shown)
+    r = mark(scratch_dir, "--csv", "--mark", "key.txt", *names(sheets))
+    rows = parse_csv(r.stdout)
+    assert [row[0] for row in rows[1:-1]] == [n.replace("\n", "\r\n") for n in names(sheets)]
+    assert b'\r\n"two\r\nlines.txt",' in r.stdout
