@@ -294,7 +294,8 @@ def test_windows_zip(program, version, pytestconfig):
     with zipfile.ZipFile(path) as z, scratch() as d:
         names = sorted(z.namelist())
         assert names == [f"{name}/LICENSE.txt", f"{name}/README.ko.txt", f"{name}/README.txt",
-                         f"{name}/exam.exe", f"{name}/examples/questions.txt"]
+                         f"{name}/exam.exe", f"{name}/examples/",
+                         f"{name}/examples/questions.txt"]
         # The example as it is in the source, the built-in questions.
         with open(os.path.join(pytestconfig.getoption("--source"), "doc", "examples",
                                "questions.txt"), "rb") as f:
