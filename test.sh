@@ -174,5 +174,13 @@ mkdir -p build-sanitize/corpus_aiken
 ./build-sanitize/tests/fuzz_aiken -max_total_time="$fuzz_seconds" -use_value_profile=1 -print_final_stats=1 \
 	-artifact_prefix=build-sanitize/crashes/ build-sanitize/corpus_aiken tests/fuzz_aiken_corpus 2>&1 | tail -n 12
 
+step "fuzzing the answer files' parser for ${fuzz_seconds} s"
+mkdir -p build-sanitize/corpus_answer_file
+./build-sanitize/tests/fuzz_answer_file -max_total_time="$fuzz_seconds" -use_value_profile=1 -print_final_stats=1 \
+	-artifact_prefix=build-sanitize/crashes/ build-sanitize/corpus_answer_file tests/fuzz_answer_corpus 2>&1 | tail -n 12
+
 step "reading benchmark"
 ./build-suite/tests/bench_reading --benchmark_min_time=0.2
+
+step "marking benchmark"
+/usr/bin/python3 tests/bench_mark.py build-suite/exam

@@ -50,5 +50,10 @@ void sys_sleep(unsigned ms);
 bool sys_window_closes(stream *in, stream *out);
 // Waits for Enter on in; what was typed before it does not count.
 void sys_wait_for_enter(stream *in);
+// The stream that writes standard output's bytes as they are.
+void sys_data_out(stream *data);
+// Decodes a file's name as the arguments hand it over into out, which holds
+// room code points; the count. A byte that is no character gives U+FFFD.
+std::size_t sys_name_decode(const char *name, std::uint32_t *out, std::size_t room);
 
 #endif

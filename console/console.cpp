@@ -6,11 +6,14 @@
 #include "backend.h"
 #include "wrap.h"
 
-// The standard streams and the one file the program writes.
-static stream con_in, con_out, con_err, con_file;
+// The standard streams and the one file the program writes; standard
+// output's bytes as they are, for data.
+static stream con_in, con_out, con_err, con_file, con_data;
 static const char *con_file_name;
 static const char *con_program;
 static const char *keep_prompt;
+// For output whose failed write was met before, its reason gone since.
+static const char lost_output[] = "some of the output could not be written";
 
 static void flush_all()
 {
@@ -19,6 +22,7 @@ static void flush_all()
 	stream_flush(&con_file);
 	sys_allow_ends();
 	stream_flush(&con_out);
+	stream_flush(&con_data);
 	stream_flush(&con_err);
 }
 
@@ -160,6 +164,27 @@ void con_clear()
 void con_pause(unsigned ms)
 {
 	sys_sleep(ms);
+}
+
+int con_flush_output(const char **why)
+{
+	int r = stream_flush(&con_out) | stream_flush(&con_data);
+	if (r != 0)
+		*why = sys_write_error();
+	else if (((con_out.flags | con_data.flags) & ST_ERROR) != 0) {
+		*why = lost_output;
+		r = -1;
+	}
+	return r;
+}
+
+void con_put_data(const char *bytes, std::size_t len)
+{
+	if (con_data.write == nullptr) {
+		sys_data_out(&con_data);
+		stream_flush(&con_out);
+	}
+	stream_write(&con_data, bytes, len);
 }
 
 stream *con_open_write(const char *name, const char **why)

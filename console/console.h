@@ -47,6 +47,22 @@ int con_upper(int c);
 void con_clear();
 void con_pause(unsigned ms);
 
+// Writes bytes to standard output as they are, never converted to a
+// terminal's set, each '\n' as CR LF: data for a file or a program, such
+// as UTF-8. Whatever con_put_line and the rest left before goes first.
+void con_put_data(const char *bytes, std::size_t len);
+// Writes out standard output, con_put_data's bytes too: 0 when every
+// write made for it since the start succeeded, else -1 with the reason of
+// the last that failed.
+int con_flush_output(const char **why);
+// A file's name as con_arguments hands it over (UTF-8 on POSIX, CP949 on
+// Windows), into out, which holds room bytes, '\0' ended: in CP949
+// for a text of the program's, or in UTF-8 for data. A character that the
+// set lacks, or a byte that is none, becomes '?' (in UTF-8, U+FFFD). Returns
+// the length; a name too long for out is cut at a whole character.
+std::size_t con_name_text(const char *name, char *out, std::size_t room);
+std::size_t con_name_utf8(const char *name, char *out, std::size_t room);
+
 // Creates or empties the file for writing in text mode. On failure,
 // returns null and points *why at the system's reason.
 stream *con_open_write(const char *name, const char **why);

@@ -66,6 +66,12 @@ const char *sys_start(stream *in, stream *out, stream *err, save_hook save, cons
 	return unshown;
 }
 
+void sys_data_out(stream *data)
+{
+	data->handle = 1;
+	data->write = write_fd;
+}
+
 bool sys_open_write(stream *f, const char *name, const char **why)
 {
 	int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);

@@ -51,6 +51,12 @@ const char *sys_start(stream *in, stream *out, stream *err, save_hook save, cons
 	return nullptr;
 }
 
+void sys_data_out(stream *data)
+{
+	data->handle = (std::intptr_t)GetStdHandle(STD_OUTPUT_HANDLE);
+	data->write = write_handle;
+}
+
 bool sys_open_write(stream *f, const char *name, const char **why)
 {
 	// Others may read and write the file while it is open.

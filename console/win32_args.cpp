@@ -22,7 +22,9 @@ void sys_arguments(int *argc, char ***argv)
 	int n = 0;
 	wchar_t **wide = nullptr, **env = nullptr;
 	wide_startup startup = {0};
-	if (__wgetmainargs(&n, &wide, &env, 0, &startup) < 0 || wide == nullptr)
+	// Wildcards expanded, as a POSIX shell does: cmd and PowerShell hand
+	// "*.txt" over as it is.
+	if (__wgetmainargs(&n, &wide, &env, 1, &startup) < 0 || wide == nullptr)
 		return;
 	std::size_t at = 0;
 	int kept = 0;

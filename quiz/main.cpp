@@ -1,5 +1,6 @@
 #include "asked.h"
 #include "console/console.h"
+#include "mark.h"
 #include "options.h"
 #include "quiz.h"
 #include "texts.h"
@@ -17,6 +18,9 @@ int main(int argc, char **argv)
 	case MODE_HELP: con_put_text(usage); return 0;
 	case MODE_VERSION: con_put_line(version); return 0;
 	case MODE_WRONG: con_put_error(usage); con_exit(EXIT_USAGE);
+	case MODE_MARK:
+		con_exit(mark_run(o.key, o.files, (std::size_t)o.file_count,
+		    o.csv ? MARK_CSV : MARK_COLUMNS));
 	case MODE_QUIZ: break;
 	}
 	if (o.questions != nullptr)

@@ -5,6 +5,7 @@
 // What the command line asks for.
 enum exam_mode {
 	MODE_QUIZ, // the quiz, on the built-in sheet or the question file
+	MODE_MARK, // the answer files marked against a key; no quiz
 	MODE_HELP, // the usage on standard output
 	MODE_VERSION, // the name and the version on standard output
 	MODE_WRONG, // a fault, told already: the usage on standard error
@@ -13,13 +14,18 @@ enum exam_mode {
 struct exam_options {
 	exam_mode mode;
 	const char *questions; // the question file; null for the built-in sheet
+	const char *key; // --mark's question file
+	bool csv;
+	char *const *files; // the answer files that --mark marks, and their count
+	int file_count;
 };
 
 // The status of a command line the program cannot take.
 constexpr int EXIT_USAGE = 64;
 
 // Reads the options as getopt_long does, without reordering: they end at
-// the first operand or at "--", and there must be no operand. A fault is
+// the first operand or at "--", and there must be no operand but --mark's
+// answer files, at least one. A fault is
 // told on standard error, naming the option or the argument.
 exam_options options_parse(int argc, char **argv);
 

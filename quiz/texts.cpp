@@ -89,13 +89,31 @@ const char close_prompt[] = "창을 닫으려면 Enter 키를 누르십시오.";
 // clang-format off
 const char usage[] =
     "usage: exam [-q file]\n"
+    "       exam [--csv] --mark key file ...\n"
     "       exam --help | --version\n"
     "  -q file, --questions=file  ask the questions of file, written in the\n"
     "                             Aiken format, instead of the built-in ones\n"
+    "  --mark=key file ...        mark the answer files against key, a question\n"
+    "                             file with an ANSWER line for every question\n"
+    "  --csv                      write the marks as CSV, for a spreadsheet\n"
     "  --help                     show this help\n"
     "  --version                  show the name and the version\n";
 // clang-format on
 const char usage_unknown[] = "unknown option";
 const char usage_no_operand[] = "the option needs a file";
 const char usage_extra[] = "an argument that the program does not take";
+// O and X as a Korean answer sheet marks them, each one column wide.
+const char mark_head_file[] = "file";
+const char mark_head_right[] = "right";
+const char mark_head_of[] = "of";
+const char mark_right_wrong_none[4] = "OX-";
+const char mark_files_word[] = " files";
+const char mark_one_file_word[] = " file";
+const char not_an_answer[] = "not a digit 1 to 4 and a blank";
+const char too_many_answers[] = "more answers than the key has questions";
+const char no_answer_line[] = "a question without an ANSWER line, which marking needs";
+const char standard_output[] = "standard output";
+const char usage_no_answer_files[] = "no answer file to mark";
+const char usage_not_with_mark[] = "the quiz's option, which marking does not take";
+const char usage_csv_alone[] = "an option of --mark, which is not given";
 const char version[] = "exam " EXAM_VERSION;

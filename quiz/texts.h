@@ -44,6 +44,22 @@ extern const char usage[];
 extern const char usage_unknown[];
 extern const char usage_no_operand[];
 extern const char usage_extra[];
+// Marking (--mark): the heads of the table's columns, the marks of an
+// answer (right, wrong, unanswered), the words after the count of files;
+// the faults of an answer file and of a key.
+extern const char mark_head_file[];
+extern const char mark_head_right[];
+extern const char mark_head_of[];
+extern const char mark_right_wrong_none[4];
+extern const char mark_files_word[];
+extern const char mark_one_file_word[];
+extern const char not_an_answer[];
+extern const char too_many_answers[];
+extern const char no_answer_line[];
+extern const char standard_output[];
+extern const char usage_no_answer_files[];
+extern const char usage_not_with_mark[];
+extern const char usage_csv_alone[];
 // The program's name and version, as --version shows them.
 extern const char version[];
 // The program's name, which begins each of its warnings.

@@ -80,15 +80,23 @@ CLOSING_WORD = "종료!"
 # statuses besides 0: an answer refused, answers not written, a terminal
 # that cannot be shown the texts.
 BANNER_COLUMNS, NARROWEST_BOX = 78, 46
-EXIT_REFUSED, EXIT_LOST, EXIT_UNSHOWN = 1, 2, 3
+EXIT_REFUSED, EXIT_LOST = 1, 2
+# A terminal that cannot be shown the texts: a converter missing.
+EXIT_UNSHOWN = 69
 # A command line the program does not take; a question file it cannot ask
 # or cannot read.
 EXIT_USAGE, EXIT_BAD_FILE, EXIT_NO_FILE = 64, 65, 66
+# Marking: answer files that were none, named and left out, the rest marked.
+EXIT_LEFT_OUT = 3
 # The help, which a fault on the command line shows on standard error.
 USAGE = ("usage: exam [-q file]\n"
+         "       exam [--csv] --mark key file ...\n"
          "       exam --help | --version\n"
          "  -q file, --questions=file  ask the questions of file, written in the\n"
          "                             Aiken format, instead of the built-in ones\n"
+         "  --mark=key file ...        mark the answer files against key, a question\n"
+         "                             file with an ANSWER line for every question\n"
+         "  --csv                      write the marks as CSV, for a spreadsheet\n"
          "  --help                     show this help\n"
          "  --version                  show the name and the version\n")
 # The pause after the closing word of a declined start, in seconds; the

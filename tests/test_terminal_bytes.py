@@ -608,7 +608,7 @@ def test_a_terminal_without_the_converter_it_needs(exe, scratch_dir, locales, xt
                                                    locale, named):
     """Texts that cannot be converted are not written as CP949 bytes that
     the terminal would show as nonsense: the program says so, naming what to
-    install, and ends with status 3 before the banner, Exam.txt as it was.
+    install, and ends with status 69 before the banner, Exam.txt as it was.
     A Korean terminal is written the texts as held, as ever."""
     env = dict(korean_env(locale, locales), TERM=XTERM)
     old = b"1 \r\n"

@@ -1,0 +1,71 @@
+// Files' names as the program shows them: decoded as the system hands them
+// over, then written in CP949 for its texts, or in UTF-8 for data.
+#include "backend.h"
+#include "console.h"
+
+// Long enough for any path the system opens; a longer one is cut.
+static std::uint32_t codes[4096];
+
+static std::size_t utf8_of(std::uint32_t c, unsigned char out[4])
+{
+	if (c < 0x80) {
+		out[0] = (unsigned char)c;
+		return 1;
+	}
+	if (c < 0x800) {
+		out[0] = (unsigned char)(0xC0 | c >> 6);
+		out[1] = (unsigned char)(0x80 | (c & 0x3F));
+		return 2;
+	}
+	if (c < 0x10000) {
+		out[0] = (unsigned char)(0xE0 | c >> 12);
+		out[1] = (unsigned char)(0x80 | (c >> 6 & 0x3F));
+		out[2] = (unsigned char)(0x80 | (c & 0x3F));
+		return 3;
+	}
+	out[0] = (unsigned char)(0xF0 | c >> 18);
+	out[1] = (unsigned char)(0x80 | (c >> 12 & 0x3F));
+	out[2] = (unsigned char)(0x80 | (c >> 6 & 0x3F));
+	out[3] = (unsigned char)(0x80 | (c & 0x3F));
+	return 4;
+}
+
+static std::size_t cp949_of(std::uint32_t c, unsigned char out[4])
+{
+	if (c < 0x80) {
+		out[0] = (unsigned char)c;
+		return 1;
+	}
+	std::size_t n = sys_cp949_encode(c, out);
+	if (n == 0)
+		out[n++] = '?';
+	return n;
+}
+
+static std::size_t write_name(const char *name, char *out, std::size_t room,
+    std::size_t (*encode)(std::uint32_t, unsigned char[4]))
+{
+	std::size_t count = sys_name_decode(name, codes, sizeof codes / sizeof codes[0]);
+	std::size_t len = 0;
+	for (std::size_t i = 0; i < count; i++) {
+		unsigned char bytes[4];
+		std::size_t n = encode(codes[i], bytes);
+		if (len + n >= room)
+			break;
+		for (std::size_t b = 0; b < n; b++)
+			out[len++] = (char)bytes[b];
+	}
+	if (room > 0)
+		out[len] = '\0';
+	return len;
+}
+
+std::size_t con_name_text(const char *name, char *out, std::size_t room)
+{
+	return write_name(name, out, room, cp949_of);
+}
+
+std::size_t con_name_utf8(const char *name, char *out, std::size_t room)
+{
+	return write_name(name, out, room, utf8_of);
+}

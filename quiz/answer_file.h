@@ -1,0 +1,28 @@
+// An answer file as the quiz writes it, read back from its bytes: one line
+// a question, the digit 1 to 4, a blank and CR LF. LF alone and a last line
+// without its end are taken too, as an editor or a mail client leaves them.
+#ifndef QUIZ_ANSWER_FILE_H
+#define QUIZ_ANSWER_FILE_H
+
+#include <cstddef>
+#include <cstdint>
+
+// The bytes an answer file of n questions can hold, and one more, so that
+// a file read into a buffer of this size and filled is known to be longer.
+constexpr std::size_t answer_file_room(std::size_t questions) noexcept
+{
+	return 4 * questions + 1;
+}
+
+struct answer_fault {
+	std::size_t line; // from 1
+	const char *reason;
+};
+
+// Parses data[0, len) for a key of `questions` questions into answers[0,
+// questions): 1 to 4, or 0 where the file ends before that question (a quiz
+// that ended early). False with *fault for a file that is no answer file.
+bool answer_file_parse(const unsigned char *data, std::size_t len, std::size_t questions,
+    std::uint8_t *answers, answer_fault *fault);
+
+#endif

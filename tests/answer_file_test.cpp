@@ -1,0 +1,125 @@
+// Answer files read back from their bytes, for a key of three questions:
+// the quiz's own form and what an editor or a mail client makes of it,
+// files the quiz left short, and files that are no answer file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "quiz/answer_file.h"
+
+namespace {
+
+constexpr std::size_t KEY = 3;
+
+struct good_case {
+	const char *name;
+	std::string bytes;
+	std::string answers; // as digits, 0 for unanswered
+};
+
+struct bad_case {
+	const char *name;
+	std::string bytes;
+	std::size_t line;
+	const char *reason;
+};
+
+const char NOT_AN_ANSWER[] = "not a digit 1 to 4 and a blank";
+const char TOO_MANY[] = "more answers than the key has questions";
+
+// clang-format off
+const good_case good[] = {
+	{"as_the_quiz_writes_it", "1 \r\n2 \r\n3 \r\n", "123"},
+	{"lf_alone", "4 \n3 \n2 \n", "432"},
+	{"no_last_line_end", "1 \r\n2 \r\n3 ", "123"},
+	{"lf_alone_and_no_last_line_end", "1 \n1 \n1 ", "111"},
+	{"mixed_line_ends", "2 \n2 \r\n2 ", "222"},
+	{"empty_refused_at_once", "", "000"},
+	{"one_answer", "4 \r\n", "400"},
+	{"two_answers_no_last_line_end", "3 \r\n1 ", "310"},
+};
+
+const bad_case bad[] = {
+	{"digit_out_of_range", "5 \r\n", 1, NOT_AN_ANSWER},
+	{"zero", "1 \r\n0 \r\n", 2, NOT_AN_ANSWER},
+	{"no_blank", "1\r\n2 \r\n", 1, NOT_AN_ANSWER},
+	{"digit_alone_at_the_end", "1 \r\n2", 2, NOT_AN_ANSWER},
+	{"two_blanks", "1  \r\n", 1, NOT_AN_ANSWER},
+	{"two_digits", "12 \r\n", 1, NOT_AN_ANSWER},
+	{"empty_line_between", "1 \r\n\r\n2 \r\n", 2, NOT_AN_ANSWER},
+	{"empty_line_first", "\n1 \n", 1, NOT_AN_ANSWER},
+	{"cr_alone_at_the_end", "1 \r", 1, NOT_AN_ANSWER},
+	{"cr_alone_between", "1 \r2 \r\n", 1, NOT_AN_ANSWER},
+	{"byte_order_mark", "\xEF\xBB\xBF" "1 \r\n", 1, NOT_AN_ANSWER},
+	{"ctrl_z_after_the_lines", "1 \r\n\x1A", 2, NOT_AN_ANSWER},
+	{"nul_byte", std::string("1 \r\n\0 \r\n", 8), 2, NOT_AN_ANSWER},
+	{"a_word", "yes\r\n", 1, NOT_AN_ANSWER},
+	{"one_answer_too_many", "1 \r\n2 \r\n3 \r\n4 \r\n", 4, TOO_MANY},
+	{"empty_line_after_the_last", "1 \r\n2 \r\n3 \r\n\r\n", 4, TOO_MANY},
+};
+// clang-format on
+
+class AnswerFileGood : public testing::TestWithParam<good_case> {};
+class AnswerFileBad : public testing::TestWithParam<bad_case> {};
+
+TEST_P(AnswerFileGood, Parses)
+{
+	const good_case &c = GetParam();
+	// One slot past the key's, which the parser must leave alone.
+	std::uint8_t answers[KEY + 1];
+	std::memset(answers, 0xEE, sizeof answers);
+	answer_fault fault{};
+	ASSERT_TRUE(answer_file_parse((const unsigned char *)c.bytes.data(), c.bytes.size(), KEY,
+	    answers, &fault))
+	    << "line " << fault.line << ": " << fault.reason;
+	std::string got;
+	for (std::size_t i = 0; i < KEY; i++)
+		got += (char)('0' + answers[i]);
+	EXPECT_EQ(got, c.answers);
+	EXPECT_EQ(answers[KEY], 0xEE);
+}
+
+TEST_P(AnswerFileBad, NamesTheLineAndWhy)
+{
+	const bad_case &c = GetParam();
+	std::uint8_t answers[KEY];
+	answer_fault fault{};
+	ASSERT_FALSE(answer_file_parse((const unsigned char *)c.bytes.data(), c.bytes.size(), KEY,
+	    answers, &fault));
+	EXPECT_EQ(fault.line, c.line);
+	EXPECT_STREQ(fault.reason, c.reason);
+}
+
+// Any file longer than the room for a key's answers is no answer file of
+// it, so that a reader filling that room knows the file is too long.
+TEST(AnswerFile, LongestGoodFileFitsItsRoom)
+{
+	std::string full, longer = "1 \r\n1 \r\n1 \r\n1";
+	for (std::size_t i = 0; i < KEY; i++)
+		full += "4 \r\n";
+	std::uint8_t answers[KEY];
+	answer_fault fault{};
+	EXPECT_LT(full.size(), answer_file_room(KEY));
+	EXPECT_TRUE(answer_file_parse((const unsigned char *)full.data(), full.size(), KEY, answers,
+	    &fault));
+	ASSERT_EQ(longer.size(), answer_file_room(KEY));
+	EXPECT_FALSE(answer_file_parse((const unsigned char *)longer.data(), longer.size(), KEY,
+	    answers, &fault));
+	EXPECT_EQ(fault.line, KEY + 1);
+}
+
+std::string name_of(const testing::TestParamInfo<good_case> &info)
+{
+	return info.param.name;
+}
+
+std::string bad_name(const testing::TestParamInfo<bad_case> &info)
+{
+	return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(AnswerFile, AnswerFileGood, testing::ValuesIn(good), name_of);
+INSTANTIATE_TEST_SUITE_P(AnswerFile, AnswerFileBad, testing::ValuesIn(bad), bad_name);
+
+} // namespace

@@ -1,0 +1,70 @@
+// Arbitrary bytes as an answer file for a key of arbitrary length: every
+// result must be what the same rules give, applied line by line.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include "quiz/answer_file.h"
+
+namespace {
+
+void check(bool ok)
+{
+	if (!ok)
+		std::abort();
+}
+
+// The rules over the data split at each LF: a line is a digit 1 to 4 and
+// a blank, then a CR where the LF follows; the last may lack its end.
+bool by_lines(const std::string &data, std::size_t questions, std::vector<int> *answers,
+    std::size_t *bad_line)
+{
+	answers->assign(questions, 0);
+	std::size_t line = 0;
+	for (std::size_t at = 0; at < data.size(); line++) {
+		std::size_t lf = data.find('\n', at);
+		std::string l =
+		    data.substr(at, lf == std::string::npos ? std::string::npos : lf - at);
+		at = lf == std::string::npos ? data.size() : lf + 1;
+		*bad_line = line + 1;
+		if (line == questions)
+			return false;
+		if (lf != std::string::npos && !l.empty() && l.back() == '\r')
+			l.pop_back();
+		if (l.size() != 2 || l[0] < '1' || l[0] > '4' || l[1] != ' ')
+			return false;
+		(*answers)[line] = l[0] - '0';
+	}
+	return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+	FuzzedDataProvider in(data, size);
+	std::size_t questions = in.ConsumeIntegralInRange<std::size_t>(1, 40);
+	std::string bytes = in.ConsumeRemainingBytesAsString();
+
+	// On the heap, each its exact size, so that the sanitizer sees past the end.
+	auto *copy = new unsigned char[bytes.size() + 1];
+	bytes.copy((char *)copy, bytes.size());
+	auto *answers = new std::uint8_t[questions];
+	answer_fault fault{0, nullptr};
+	bool good = answer_file_parse(copy, bytes.size(), questions, answers, &fault);
+
+	std::vector<int> want;
+	std::size_t want_line = 0;
+	check(good == by_lines(bytes, questions, &want, &want_line));
+	if (good) {
+		for (std::size_t i = 0; i < questions; i++)
+			check(answers[i] == want[i]);
+	} else {
+		check(fault.line == want_line && fault.reason != nullptr);
+	}
+	delete[] answers;
+	delete[] copy;
+	return 0;
+}

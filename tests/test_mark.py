@@ -1,0 +1,334 @@
+"""exam --mark KEY FILE...: answer files marked against a question file's
+ANSWER lines, as a table for a terminal and as CSV for a spreadsheet; bad
+files named and left out; a key without answers refused; nothing written."""
+
+import csv
+import io
+import os
+import re
+import subprocess
+from typing import NamedTuple
+
+import pytest
+
+from harness import (EXIT_BAD_FILE, EXIT_LEFT_OUT, EXIT_LOST, EXIT_NO_FILE, EXIT_USAGE, USAGE,
+                     WINE, command, display_columns, environment, windows_path)
+from pty_terminal import korean_env, run_on_pty
+
+# Three questions, answered B, D and A; the second's choices written "A." as
+# Moodle also takes them.
+KEY = """다음 중, 반복문이 아닌 문법은 무엇인가.
+A) while문
+B) switch문
+C) do ~ while문
+D) for문
+ANSWER: B
+
+배열의 이름을 a로 선언 한 경우에 다음 중, 다른 것을 출력하는 것은 무엇인가.
+A. a
+B. *a
+C. &a
+D. &a[0]
+ANSWER: D
+
+다음 중, 할당 된 배열의 길이만큼 문자열을 복사해주는 String.h 의 함수는 무엇인가.
+A) strncpy
+B) strlen
+C) strcpy
+D) strcat
+ANSWER: A
+"""
+QUESTIONS = 3
+# The line of each question in KEY.
+KEY_LINES = (1, 8, 15)
+
+
+class Sheet(NamedTuple):
+    name: str
+    content: bytes
+    marks: str  # O right, X wrong, - unanswered
+
+
+# In the order given on the command line, which is the rows' order.
+SHEETS = [
+    Sheet("2026-007.txt", b"2 \r\n4 \r\n1 \r\n", "OOO"),  # all right
+    Sheet("2026-003.txt", b"1 \r\n1 \r\n2 \r\n", "XXX"),  # all wrong
+    Sheet("2026-011.txt", b"2 \r\n", "O--"),  # refused at question 2
+    Sheet("2026-001.txt", b"", "---"),  # refused at question 1
+    Sheet("lf_only.txt", b"2 \n3 \n1 \n", "OXO"),
+    Sheet("no_last_line_end.txt", b"3 \r\n4 \r\n1 ", "XOO"),
+    Sheet("김 민수 2번.txt", b"2 \r\n4 \r\n3 \r\n", "OOX"),  # Hangul and blanks
+    Sheet("park, j.txt", b"2 \n", "O--"),  # a comma, for the CSV
+]
+
+
+def rights(sheets):
+    return [sum(s.marks[q] == "O" for s in sheets) for q in range(QUESTIONS)]
+
+
+def score(sheet):
+    return sheet.marks.count("O")
+
+
+def make_files(d, sheets=SHEETS, key=KEY):
+    with open(os.path.join(d, "key.txt"), "w", encoding="utf-8") as f:
+        f.write(key)
+    for s in sheets:
+        with open(os.path.join(d, s.name), "wb") as f:
+            f.write(s.content)
+
+
+def names(sheets):
+    return [s.name for s in sheets]
+
+
+def snapshot(d):
+    """Every file under d and its bytes."""
+    seen = {}
+    for root, dirs, files in os.walk(d):
+        for name in dirs + files:
+            path = os.path.join(root, name)
+            seen[path] = None if os.path.isdir(path) else open(path, "rb").read()
+    return seen
+
+
+@pytest.fixture
+def run_env():
+    """The environment of the runs. The Windows program takes its
+    arguments from the wide command line, so that a Hangul name comes
+    whole whatever Wine's code page."""
+    return environment()
+
+
+@pytest.fixture
+def mark(exe, run_env):
+    """Runs the program in a directory with arguments, on input that the quiz
+    would take."""
+    def marking(d, *args):
+        return subprocess.run(command(exe) + list(args), input=b"y\n1\n1\n1\n", cwd=d,
+                              capture_output=True, timeout=120, env=run_env)
+    return marking
+
+
+def cells(line):
+    """The non-blank runs of a line, each with the display column where it
+    starts and where it ends."""
+    return [(m.group(), display_columns(line[:m.start()]), display_columns(line[:m.end()]))
+            for m in re.finditer(r"\S+", line)]
+
+
+def assert_table(text, sheets):
+    """The plain table of sheets: a header, a row a file, the totals; its
+    score and question columns at the same columns on every line."""
+    lines = text.split("\r\n")
+    assert lines[-1] == "", "the last line has no line end"
+    header, *rows, totals = lines[:-1]
+    assert header.split() == ["file", "right"] + [str(q + 1) for q in range(QUESTIONS)]
+    assert len(rows) == len(sheets), text
+    for s, row in zip(sheets, rows):
+        assert row.startswith(s.name + "  "), row
+        assert row[len(s.name):].split() == [f"{score(s)}/{QUESTIONS}", *s.marks], row
+    assert totals.startswith(f"{len(sheets)} files")
+    assert totals.split()[2:] == [str(n) for n in rights(sheets)], totals
+    # The questions' cells end at the same column on every line, the
+    # scores start where "right" does.
+    ends = {tuple(end for _, _, end in cells(line)[-QUESTIONS:]) for line in lines[:-1]}
+    assert len(ends) == 1, f"question columns that do not line up:\n{text}"
+    right_at = cells(header)[1][1]
+    for row in rows:
+        assert cells(row)[-QUESTIONS - 1][1] == right_at, f"a score out of its column:\n{text}"
+
+
+def test_plain_table(exe, mark, scratch_dir):
+    make_files(scratch_dir)
+    before = snapshot(scratch_dir)
+    r = mark(scratch_dir, "--mark", "key.txt", *names(SHEETS))
+    assert (r.returncode, r.stderr) == (0, b"")
+    # Standard output's texts, CP949 with CR LF as every text of the program.
+    assert_table(r.stdout.decode("cp949"), SHEETS)
+    assert snapshot(scratch_dir) == before, "--mark wrote a file"
+
+
+def parse_csv(data):
+    assert data.startswith(b"\xef\xbb\xbf"), "no byte order mark"
+    assert data.count(b"\n") == data.count(b"\r\n"), "a line end that is not CR LF"
+    return list(csv.reader(io.StringIO(data[3:].decode("utf-8"), newline="")))
+
+
+@pytest.mark.parametrize("args", [
+    ("--csv", "--mark", "key.txt"),
+    ("--mark", "key.txt", "--csv"),
+    ("--mark=key.txt", "--csv", "--"),
+], ids=["csv_first", "csv_after_mark", "joined_and_ended"])
+def test_csv(exe, mark, scratch_dir, args):
+    make_files(scratch_dir)
+    r = mark(scratch_dir, *args, *names(SHEETS))
+    assert (r.returncode, r.stderr) == (0, b"")
+    rows = parse_csv(r.stdout)
+    assert rows[0] == ["file", "right", "of"] + [str(q + 1) for q in range(QUESTIONS)]
+    assert rows[1:-1] == [[s.name, str(score(s)), str(QUESTIONS), *s.marks] for s in SHEETS]
+    assert rows[-1] == [f"{len(SHEETS)} files", "", ""] + [str(n) for n in rights(SHEETS)]
+    # Quoted where it must be, and only there.
+    assert b'\r\n"park, j.txt",1,3,' in r.stdout
+    assert "\r\n김 민수 2번.txt,2,3,".encode() in r.stdout
+
+
+# Files that are no answer files, each put among the good ones, with the
+# line the message names and its reason (None: the system's).
+BAD = [
+    (Sheet("five.txt", b"1 \r\n5 \r\n", ""), 2, "not a digit 1 to 4 and a blank"),
+    (Sheet("four_lines.txt", b"1 \r\n2 \r\n3 \r\n4 \r\n", ""), 4,
+     "more answers than the key has questions"),
+    (Sheet("blank_line.txt", b"1 \r\n\r\n2 \r\n", ""), 2, "not a digit 1 to 4 and a blank"),
+    (Sheet("no_blank.txt", b"1\r\n", ""), 1, "not a digit 1 to 4 and a blank"),
+    (Sheet("cr_alone.txt", b"1 \r2 \r", ""), 1, "not a digit 1 to 4 and a blank"),
+    (Sheet("utf16.txt", "1 \r\n".encode("utf-16"), ""), 1, "not a digit 1 to 4 and a blank"),
+    (Sheet("huge.txt", b"1 \r\n" * 100000, ""), 4, "more answers than the key has questions"),
+]
+
+
+def test_bad_files_among_good_ones(exe, mark, scratch_dir):
+    make_files(scratch_dir, SHEETS + [s for s, _, _ in BAD])
+    os.mkdir(os.path.join(scratch_dir, "a_folder.txt"))
+    # Each bad file before a good one, the first and the last bad.
+    good = SHEETS[:]
+    bad = [s.name for s, _, _ in BAD] + ["a_folder.txt", "missing.txt"]
+    order = []
+    for i, name in enumerate(bad):
+        order.append(name)
+        if good:
+            order.append(good.pop(0).name)
+    order += names(good)
+    r = mark(scratch_dir, "--mark", "key.txt", *order)
+    assert r.returncode == EXIT_LEFT_OUT, r.stderr
+    assert_table(r.stdout.decode("cp949"), SHEETS)
+    said = r.stderr.decode("cp949").split("\r\n")
+    assert said[-1] == ""
+    expect = [f"exam: {s.name}:{line}: {why}" for s, line, why in BAD]
+    assert said[:len(BAD)] == expect
+    # The system's reasons, as it words them.
+    assert said[len(BAD)].startswith("exam: a_folder.txt: ")
+    assert said[len(BAD) + 1].startswith("exam: missing.txt: ")
+    if not exe.endswith(".exe"):
+        assert said[len(BAD):-1] == ["exam: a_folder.txt: Is a directory",
+                                     "exam: missing.txt: No such file or directory"]
+
+
+def test_no_good_file(exe, mark, scratch_dir):
+    make_files(scratch_dir, [BAD[0][0]])
+    r = mark(scratch_dir, "--csv", "--mark", "key.txt", "five.txt", "missing.txt")
+    assert r.returncode == EXIT_LEFT_OUT
+    rows = parse_csv(r.stdout)
+    assert rows == [["file", "right", "of", "1", "2", "3"], ["0 files", "", "", "0", "0", "0"]]
+
+
+def without_answer(n):
+    """KEY with the ANSWER line of question n taken out."""
+    lines = KEY.split("\n")
+    del lines[KEY_LINES[n] - 1 + 5]
+    return "\n".join(lines)
+
+
+@pytest.mark.parametrize("key, status, said", [
+    (without_answer(1), EXIT_BAD_FILE, f"key.txt:{KEY_LINES[1]}: "
+     "a question without an ANSWER line, which marking needs"),
+    (without_answer(0), EXIT_BAD_FILE, f"key.txt:{KEY_LINES[0]}: "
+     "a question without an ANSWER line, which marking needs"),
+    (KEY.replace("D) for문\n", ""), EXIT_BAD_FILE, "key.txt:"),
+    (None, EXIT_NO_FILE, "key.txt: "),
+], ids=["second_without_answer", "first_without_answer", "three_choices", "missing"])
+def test_a_key_that_cannot_mark(mark, scratch_dir, key, status, said):
+    make_files(scratch_dir, SHEETS, key if key is not None else KEY)
+    if key is None:
+        os.remove(os.path.join(scratch_dir, "key.txt"))
+    before = snapshot(scratch_dir)
+    r = mark(scratch_dir, "--mark", "key.txt", *names(SHEETS))
+    assert (r.returncode, r.stdout) == (status, b"")
+    assert r.stderr.startswith(b"exam: " + said.encode()), r.stderr
+    assert r.stderr.count(b"\n") == 1
+    assert snapshot(scratch_dir) == before
+
+
+@pytest.mark.parametrize("args", [
+    ("--mark", "key.txt"),
+    ("--csv",),
+    ("--csv", "2026-007.txt"),
+    ("--mark", "key.txt", "--questions", "key.txt", "2026-007.txt"),
+    ("--mark",),
+], ids=["no_answer_file", "csv_alone", "csv_without_mark", "with_questions", "no_key"])
+def test_a_command_line_that_cannot_mark(mark, scratch_dir, args):
+    make_files(scratch_dir, SHEETS[:1])
+    before = snapshot(scratch_dir)
+    r = mark(scratch_dir, *args)
+    assert (r.returncode, r.stdout) == (EXIT_USAGE, b"")
+    assert r.stderr.endswith(USAGE.replace("\n", "\r\n").encode())
+    assert snapshot(scratch_dir) == before
+
+
+def test_reads_only_and_never_starts_the_quiz(exe, mark, scratch_dir):
+    make_files(scratch_dir, SHEETS + [Sheet("Exam.txt", b"4 \r\n", "")])
+    before = snapshot(scratch_dir)
+    r = mark(scratch_dir, "--mark", "key.txt", "Exam.txt")
+    assert (r.returncode, r.stderr) == (0, b"")
+    assert r.stdout.decode("cp949").startswith("file ")
+    assert snapshot(scratch_dir) == before
+
+
+@pytest.mark.native
+@pytest.mark.parametrize("locale, encoding", [("C.UTF-8", "utf-8"), ("ko_KR.CP949", "cp949")])
+def test_on_a_terminal(exe, mark, scratch_dir, locales, locale, encoding):
+    """A terminal is shown the table in its own set, the Hangul name as
+    wide as its characters, so that the columns still line up."""
+    make_files(scratch_dir)
+    env = dict(korean_env(locale, locales), TERM="dumb")
+    out, status = run_on_pty(command(exe) + ["--mark", "key.txt", *names(SHEETS)],
+                             scratch_dir, env, b"")
+    assert status == 0
+    assert_table(out.decode(encoding), SHEETS)
+
+
+@pytest.mark.windows
+def test_wildcards_from_cmd(exe, run_env, scratch_dir):
+    """cmd hands "*.txt" over as it is: the program expands it."""
+    make_files(scratch_dir)
+    os.rename(os.path.join(scratch_dir, "key.txt"), os.path.join(scratch_dir, "key.aiken"))
+    r = subprocess.run([WINE, "cmd", "/c", windows_path(exe), "--csv", "--mark", "key.aiken",
+                        "*.txt"], cwd=scratch_dir, capture_output=True, timeout=120,
+                       env=run_env)
+    assert (r.returncode, r.stderr) == (0, b""), r.stderr
+    rows = parse_csv(r.stdout)
+    marked = sorted(SHEETS)
+    assert sorted(rows[1:-1]) == [[s.name, str(score(s)), "3", *s.marks] for s in marked]
+    assert rows[-1][0] == f"{len(marked)} files"
+
+
+@pytest.mark.parametrize("form", [(), ("--csv",)], ids=["table", "csv"])
+def test_marks_that_cannot_be_written(exe, run_env, scratch_dir, form):
+    """A full disk under the table or the CSV is said, not taken for marks."""
+    make_files(scratch_dir)
+    with open("/dev/full", "wb") as full:
+        r = subprocess.run(command(exe) + [*form, "--mark", "key.txt", *names(SHEETS)],
+                           cwd=scratch_dir, stdout=full, stderr=subprocess.PIPE, timeout=120,
+                           env=run_env)
+    assert r.returncode == EXIT_LOST
+    assert r.stderr.startswith(b"exam: standard output: ") and r.stderr.count(b"\n") == 1
+    if not exe.endswith(".exe"):
+        assert r.stderr == b"exam: standard output: No space left on device\r\n"
+
+
+@pytest.mark.native
+def test_a_control_character_in_a_name(mark, scratch_dir):
+    """A tab or a line end in a name would move the table's columns: the
+    table shows it as '?'. The CSV keeps the name, quoted where it holds a
+    line end, which is CR LF there as every line end."""
+    sheets = SHEETS[:2] + [Sheet("tab\there.txt", b"2 \r\n", "O--"),
+                           Sheet("two\nlines.txt", b"1 \r\n", "X--")]
+    make_files(scratch_dir, sheets)
+    r = mark(scratch_dir, "--mark", "key.txt", *names(sheets))
+    assert (r.returncode, r.stderr) == (0, b"")
+    shown = [s._replace(name=s.name.replace("\t", "?").replace("\n", "?")) for s in sheets]
+    assert_table(r.stdout.decode("cp949"), shown)
+    r = mark(scratch_dir, "--csv", "--mark", "key.txt", *names(sheets))
+    rows = parse_csv(r.stdout)
+    assert [row[0] for row in rows[1:-1]] == [n.replace("\n", "\r\n") for n in names(sheets)]
+    assert b'\r\n"two\r\nlines.txt",' in r.stdout
