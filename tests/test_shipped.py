@@ -24,7 +24,7 @@ from pty_terminal import korean_env
 from windows_pe import problems
 
 NATIVE_FILES = {"bin/exam", "share/man/man1/exam.1.gz", "share/man/ko/man1/exam.1.gz",
-                "share/doc/exam/README.md",
+                "share/doc/exam/README.md", "share/doc/exam/README.ko.md",
                 "share/doc/exam/changelog.gz", "share/doc/exam/copyright",
                 "share/lintian/overrides/exam"}
 SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "THE ANSWER FILE", "EXIT STATUS", "SIGNALS",
