@@ -168,7 +168,7 @@ if(PO4A_TRANSLATE)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/exam.ko.1.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/ko/man1 RENAME exam.1.gz)
 endif()
-install(FILES README.md ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+install(FILES README.md README.ko.md ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
   ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES doc/examples/questions.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 # Where lintian looks for what it should not report, and why not.

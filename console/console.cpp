@@ -146,6 +146,11 @@ int con_get_char()
 	return stream_getc(&con_in);
 }
 
+int con_get_char_buffered()
+{
+	return stream_getc_buffered(&con_in);
+}
+
 int con_get_number(std::int32_t *target)
 {
 	return stream_get_number(&con_in, target);

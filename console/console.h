@@ -39,6 +39,9 @@ void con_warn_at(const char *what, std::size_t line, const char *why);
 
 // The next byte of standard input, or CON_EOF.
 int con_get_char();
+// The next byte of standard input if the read that brought the last one
+// brought it too, else CON_EOF: it never waits for input.
+int con_get_char_buffered();
 // Reads a decimal number into *target; 1 when one was stored, else 0.
 int con_get_number(std::int32_t *target);
 // a to z become A to Z; every other value comes back as it was.

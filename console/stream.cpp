@@ -86,6 +86,11 @@ int stream_getc(stream *s)
 	return s->buf[s->pos++];
 }
 
+int stream_getc_buffered(stream *s)
+{
+	return s->pos < s->end ? s->buf[s->pos++] : STREAM_EOF;
+}
+
 // Skips white space, then takes an optional sign and decimal digits. The
 // byte that ends the number stays unread. A number is stored only when
 // digits came and their value fits in 32 bits.

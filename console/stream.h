@@ -35,6 +35,8 @@ struct stream {
 
 // Input.
 int stream_getc(stream *s);
+// The next byte if the last refill brought it, else STREAM_EOF: no read.
+int stream_getc_buffered(stream *s);
 int stream_get_number(stream *s, std::int32_t *target);
 
 // Output. stream_write returns 0 when every byte was taken, -1 when a

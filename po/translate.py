@@ -1,6 +1,6 @@
 """Brings the Korean translation up to date with the English: po/ko.po
-from the manual page, the Windows guide and the README's sections for
-those who run the quiz, every paragraph changed since its translation
+from the manual page, the Windows guide and the README, every paragraph
+changed since its translation
 marked fuzzy, the README's pictures of the screen taken as they are, and
 README.ko.md written from it. Run from anywhere:
 
@@ -17,27 +17,15 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WORK = "build-po"
-# The README's sections for developers stay English; the Korean links to them.
-FOR_DEVELOPERS = ["Working on it", "Presets", "Making a release", "Layout"]
 
 
-def anchor(title):
-    return "#" + re.sub(r"[^a-z0-9 -]", "", title.lower()).replace(" ", "-")
-
-
-def readme_for_users(text):
-    """The README without the developers' sections, naming the English
-    original at its top and those sections at its end; without its pointer
-    to the Korean, which would be a link to itself."""
+def readme_translated(text):
+    """The README naming the English original at its top, without its
+    pointer to the Korean, which would be a link to itself."""
     text = re.sub(r"(?m)^한국어 안내: .*\n(?:.+\n)*\n", "", text)
-    parts = re.split(r"(?m)^(?=## )", text)
-    kept = [p for p in parts if p[3:].split("\n")[0] not in FOR_DEVELOPERS]
-    title, rest = kept[0].split("\n", 1)
-    links = ", ".join(f"[{t}](README.md{anchor(t)})" for t in FOR_DEVELOPERS)
+    title, rest = text.split("\n", 1)
     return (f"{title}\n\nThis is a translation of [README.md](README.md), the English "
-            "original, without its sections for developers.\n" + rest + "".join(kept[1:])
-            + f"\n## For developers\n\nThe sections for developers are in the English "
-            f"README: {links}.\n")
+            "original.\n" + rest)
 
 
 def joined_rows(text):
@@ -76,9 +64,9 @@ def main():
     os.chdir(ROOT)
     os.makedirs(WORK, exist_ok=True)
     with open("README.md", encoding="utf-8") as f:
-        users = readme_for_users(f.read())
+        translated = readme_translated(f.read())
     with open(os.path.join(WORK, "README.user.md"), "w", encoding="utf-8") as f:
-        f.write(users)
+        f.write(translated)
     with open("po/exam.pot", encoding="utf-8") as f:
         template = f.read()
     subprocess.run(["po4a", "--variable", f"work={WORK}", "--keep", "0", "po/po4a.cfg"],

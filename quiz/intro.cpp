@@ -1,4 +1,5 @@
 #include <cstring>
+#include <initializer_list>
 
 #include "console/console.h"
 #include "quiz.h"
@@ -33,13 +34,33 @@ static void show_banner(std::size_t width)
 	}
 }
 
+// Whether the reply begins with Y or y, or with the ㅛ that the Y key types
+// in Hangul mode, in either of its forms. Only its first character counts,
+// and the rest of the line stays for question 1. The bytes after the first
+// are taken as far as they match, and only from the read that brought it:
+// a character comes whole, and a reply that declines is never waited on.
+static bool reply_starts()
+{
+	int c = con_get_char();
+	if (con_upper(c) == 'Y')
+		return true;
+	for (const char *form : {hangul_y, hangul_y_utf8}) {
+		if (c != (unsigned char)form[0])
+			continue;
+		for (const char *p = form + 1; *p != '\0'; p++)
+			if (con_get_char_buffered() != (unsigned char)*p)
+				return false;
+		return true;
+	}
+	return false;
+}
+
 void show_intro()
 {
 	show_banner(con_screen_width());
 	con_put_text(start_prompt);
 
-	// Only the first byte counts; the rest of the line stays for question 1.
-	if (con_upper(con_get_char()) == 'Y') {
+	if (reply_starts()) {
 		con_clear();
 		return;
 	}

@@ -57,6 +57,10 @@ const banner_line banner[BANNER_LINES] = {
 // clang-format on
 
 const char start_prompt[] = "Are You Ready?(Y/N) : ";
+// In Hangul mode the Y key types ㅛ: a reply may begin with it as a
+// Korean console sends it, or as a UTF-8 terminal does.
+const char hangul_y[] = "ㅛ";
+const char hangul_y_utf8[] = "\xE3\x85\x9B";
 const char closing_word[] = "종료!";
 const unsigned decline_pause_ms = 1500;
 

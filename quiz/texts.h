@@ -24,6 +24,10 @@ struct question {
 
 extern const banner_line banner[BANNER_LINES];
 extern const char start_prompt[];
+// The Y key's character in Hangul mode, which starts the quiz as Y does:
+// in CP949, and as a UTF-8 terminal sends it.
+extern const char hangul_y[];
+extern const char hangul_y_utf8[];
 extern const char closing_word[];
 extern const unsigned decline_pause_ms;
 

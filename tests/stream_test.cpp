@@ -75,7 +75,8 @@ std::string show(int c)
 	return std::string(1, (char)c);
 }
 
-// Runs ops ('c' reads a byte, 'n' a number) and tells what each gave:
+// Runs ops ('c' reads a byte, 'b' a byte only if buffered, 'n' a number)
+// and tells what each gave:
 // the byte as c:X, the stored number, or "none".
 std::string run(stream &s, const char *ops)
 {
@@ -85,6 +86,8 @@ std::string run(stream &s, const char *ops)
 			out += ' ';
 		if (*op == 'c') {
 			out += "c:" + show(stream_getc(&s));
+		} else if (*op == 'b') {
+			out += "b:" + show(stream_getc_buffered(&s));
 		} else {
 			std::int32_t v = -77;
 			int stored = stream_get_number(&s, &v);
@@ -150,6 +153,13 @@ const read_case read_cases[] = {
 	{"ten_times_int_min", {"-21474836480"}, 0, "n", "none"},
 	{"two_to_32_plus_one", {"4294967297 2"}, 0, "nn", "none 2"},
 	{"huge_across_refills", {std::string(5000, '9'), "9\n4"}, 0, "nn", "none 4"},
+	// A byte taken only from the refill at hand: the rest of a character
+	// cut by a refill is not waited for, and stays for the next read.
+	{"buffered_from_the_same_refill", {"\xa4\xcb" "3\n"}, 0, "cbn", "c:\\xa4 b:\\xcb 3"},
+	{"buffered_never_refills", {"\xe3", "\x85\x9b"}, 0, "cbcc", "c:\\xe3 b:eof c:\\x85 c:\\x9b"},
+	{"buffered_at_the_end_of_input", {"\xe3"}, 0, "cbc", "c:\\xe3 b:eof c:eof"},
+	{"buffered_cut_by_ctrl_z", {"\xe3\x1a\x85"}, ST_CONSOLE, "cb", "c:\\xe3 b:eof"},
+	{"buffered_line_end_as_read", {"\xa4\r\n"}, 0, "cbc", "c:\\xa4 b:\\n c:eof"},
 };
 // clang-format on
 

@@ -4,7 +4,9 @@ box's columns and the narrowest box, the close prompt of a Windows
 console window, the exit statuses, and each message that its section on
 what goes wrong quotes. The manual page and the Windows guide
 take the same values from the program's sources as they are built, and
-test_shipped.py reads them there."""
+test_shipped.py reads them there. The README is for those who run the
+quiz, CONTRIBUTING.md for those who change it, and their links to each
+other's sections lead to sections there are."""
 
 import os
 import re
@@ -55,3 +57,40 @@ def test_the_readme_states(readme, pattern, value):
     stated = re.findall(pattern, readme)
     assert stated, f"the README no longer says /{pattern}/: say it, or change this table"
     assert set(stated) == {value}, f"the README says {stated}, the program {value!r}"
+
+
+def read(pytestconfig, name):
+    with open(os.path.join(pytestconfig.getoption("--source"), name), encoding="utf-8") as f:
+        return f.read()
+
+
+def headings(markdown):
+    return re.findall(r"(?m)^##+ (.*)$", markdown)
+
+
+def anchor(heading):
+    """A heading's anchor, as GitHub and cmark-gfm make it."""
+    return re.sub(r"[^\w\- ]", "", heading.lower()).replace(" ", "-")
+
+
+FOR_DEVELOPERS = ["Working on it", "Presets", "Making a release", "Layout"]
+FIRST_COMMANDS = ("# exam\n\n```sh\ncmake -S . -B build && cmake --build build && ./build/exam\n"
+                  "./test.sh\n```\n")
+
+
+def test_the_readme_for_running_it_contributing_for_changing_it(pytestconfig):
+    readme, contributing = read(pytestconfig, "README.md"), read(pytestconfig, "CONTRIBUTING.md")
+    assert readme.startswith(FIRST_COMMANDS), "the README does not start with its two commands"
+    assert not set(FOR_DEVELOPERS) & set(headings(readme)), "sections for developers in the README"
+    assert set(FOR_DEVELOPERS) <= set(headings(contributing)), "CONTRIBUTING.md lacks a section"
+    for name in ("README.md", "README.ko.md"):
+        assert "](CONTRIBUTING.md)" in read(pytestconfig, name), f"{name} does not link it"
+
+
+@pytest.mark.parametrize("name", ["README.md", "README.ko.md", "CONTRIBUTING.md"])
+def test_links_to_a_section_find_it(pytestconfig, name):
+    text = read(pytestconfig, name)
+    missing = [f"{target}#{section}"
+               for target, section in re.findall(r"\]\(([\w.]+\.md)#([^)]+)\)", text)
+               if section not in map(anchor, headings(read(pytestconfig, target)))]
+    assert not missing, f"{name} links to sections that are not there: {missing}"

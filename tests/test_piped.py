@@ -10,7 +10,7 @@ import pytest
 
 from harness import (ANSWERS, COMPLETE, COMPLETED, COUNT, answer_file, answer_lines, answers,
                      assert_paused, command, environment, piped_output, reading_stdin, run,
-                     typed, warning)
+                     scratch, typed, warning)
 
 OLD = b"earlier answers\r\n"
 
@@ -56,6 +56,22 @@ CASES = {
     "decline_hangul": Case("예\n".encode("cp949"), OLD, 0, shown=0, declined=True, before=OLD),
     "decline_at_end_of_input": Case(b"", OLD, 0, shown=0, declined=True, before=OLD),
     "decline_ctrl_z": Case(b"\x1ay\n", None, 0, shown=0, declined=True),
+    # What only begins ㅛ, or follows it, declines as any other reply.
+    "decline_hangul_y_after_blank": Case(" ㅛ\n".encode("cp949") + typed(*ANSWERS), OLD, 0,
+                                         shown=0, declined=True, before=OLD),
+    "decline_lead_byte_alone": Case(b"\xa4\n" + typed(*ANSWERS), None, 0, shown=0,
+                                    declined=True),
+    "decline_lead_byte_at_end_of_input": Case(b"\xa4", None, 0, shown=0, declined=True),
+    "decline_other_jamo_cp949": Case("ㅜ\n".encode("cp949"), None, 0, shown=0, declined=True),
+    "decline_other_jamo_utf_8": Case("ㅜ\n".encode(), None, 0, shown=0, declined=True),
+    "decline_utf_8_cut_short": Case(b"\xe3\x85\n" + typed(*ANSWERS), None, 0, shown=0,
+                                    declined=True),
+    "decline_utf_8_at_end_of_input": Case(b"\xe3\x85", None, 0, shown=0, declined=True),
+    "decline_forms_mixed_cp949_first": Case(b"\xa4\x85\x9b\n", None, 0, shown=0,
+                                            declined=True),
+    "decline_forms_mixed_utf_8_first": Case(b"\xe3\xcb\n", None, 0, shown=0, declined=True),
+    "decline_ctrl_z_inside_hangul_y": Case(b"\xe3\x1a\x85\x9b\n", None, 0, shown=0,
+                                           declined=True),
     # Refusals: the answers before stay, the status is 1.
     "refuse_zero": Case(b"y\n0\n", b"", 1, shown=1, refused=True, before=OLD),
     "refuse_five_at_2": Case(b"y\n1\n5\n", b"1 \r\n", 1, shown=2, refused=True),
@@ -153,3 +169,56 @@ def test_lines_ended_by_cr_alone_in_later_writes(exe, scratch_dir, spawn):
     assert p.returncode == 0
     assert out == piped_output(COUNT)
     assert answer_file(scratch_dir) == COMPLETED
+
+
+# ㅛ, which the Y key types in Hangul mode, in the two forms a reply brings.
+HANGUL_Y = {"cp949": "ㅛ".encode("cp949"), "utf_8": "ㅛ".encode()}
+
+# Runs begun with y, and what follows the y in each.
+BEGUN_WITH_Y = {
+    "alone_on_its_line": COMPLETE,
+    "then_the_first_answer": b"y3\n" + typed(*answers(3)[1:]),
+    "then_crlf": b"y\r\n" + typed(*ANSWERS, end=b"\r\n"),
+    "then_a_letter_refused": b"yes\n",
+    "then_end_of_input": b"y",
+}
+
+
+@pytest.mark.parametrize("form", HANGUL_Y.values(), ids=HANGUL_Y.keys())
+@pytest.mark.parametrize("with_y", BEGUN_WITH_Y.values(), ids=BEGUN_WITH_Y.keys())
+def test_hangul_y_starts_as_y(exe, with_y, form):
+    """A reply that begins with ㅛ, in either form, is the same run as the
+    one begun with y: the rest of its line stays for question 1."""
+    with scratch() as d_y, scratch() as d_hangul:
+        y = run(exe, with_y, d_y)
+        hangul = run(exe, form + with_y[1:], d_hangul)
+        assert answer_file(d_y) is not None, "the run begun with y did not start"
+        assert hangul.returncode == y.returncode
+        assert hangul.stdout == y.stdout
+        assert hangul.stderr == y.stderr == b""
+        assert answer_file(d_hangul) == answer_file(d_y)
+
+
+# The first bytes of ㅛ in each form, in a write that ends there.
+BEGUN = {"cp949_lead_byte": b"\xa4", "utf_8_lead_byte": b"\xe3", "utf_8_two_bytes": b"\xe3\x85"}
+
+
+@pytest.mark.parametrize("begun", BEGUN.values(), ids=BEGUN.keys())
+def test_a_character_begun_is_not_waited_for(exe, scratch_dir, spawn, begun):
+    """A reply that begins as ㅛ does, in a write that ends before the rest
+    and a pipe that stays open, declines after the pause as any other
+    reply: nothing waits for the rest of the character."""
+    started = time.monotonic()
+    p = spawn(command(exe), stdin=subprocess.PIPE, stdout=subprocess.PIPE, cwd=scratch_dir,
+              env=environment())
+    p.stdin.write(begun)
+    p.stdin.flush()
+    try:
+        status = p.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        pytest.fail("still waiting for input after the first bytes of the reply")
+    took = time.monotonic() - started
+    assert status == 0
+    assert p.stdout.read() == piped_output(0, declined=True)
+    assert answer_file(scratch_dir) is None
+    assert_paused(took, exe)

@@ -157,6 +157,11 @@ def test_installed_into_an_empty_root(rpms, locales):
         files = subprocess.run(["rpm", "-qlp", binary], capture_output=True, text=True,
                                check=True).stdout.split()
         assert "/usr/share/man/ko/man1/exam.1.gz" in files, "no Korean manual page"
+        # In the package's documents, whose directory Fedora names exam
+        # and Debian's rpm exam-VERSION.
+        for readme in ("README.md", "README.ko.md"):
+            assert any(re.fullmatch(rf"/usr/share/doc/exam[^/]*/{re.escape(readme)}", f)
+                       for f in files), f"no {readme}"
         assert any(f.endswith("/LICENSE") and "/licenses/" in f for f in files), "no licence"
         q = subprocess.run([os.path.join(root, "usr", "bin", "exam")], input=COMPLETE,
                            capture_output=True, cwd=d)

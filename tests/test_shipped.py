@@ -24,7 +24,7 @@ from pty_terminal import korean_env
 from windows_pe import problems
 
 NATIVE_FILES = {"bin/exam", "share/man/man1/exam.1.gz", "share/man/ko/man1/exam.1.gz",
-                "share/doc/exam/README.md",
+                "share/doc/exam/README.md", "share/doc/exam/README.ko.md",
                 "share/doc/exam/changelog.gz", "share/doc/exam/copyright",
                 "share/doc/exam/examples/questions.txt", "share/lintian/overrides/exam"}
 SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "QUESTION FILES", "MARKING",
@@ -135,6 +135,42 @@ def test_korean_manual_page(build_dir, locales):
     errors += [f"the Korean page does not quote {q!r}" for q in QUOTED if q not in text]
     errors += too_wide(korean)
     assert not errors, "\n".join(errors)
+
+
+# A page as a terminal shows it: a word broken by a hyphen at a line's end,
+# and a run of blanks between words, as justified text has, both mar it;
+# the blanks after a tag (an exit status, a variable) are the tag's column.
+TAG_COLUMN = 14
+
+
+def typesetting_problems(shown):
+    lines = shown.splitlines()
+    found = [f"broken by a hyphen: {a.strip()!r} / {b.strip()!r}"
+             for a, b in zip(lines, lines[1:])
+             if re.search(r"\w[-\u2010]$", a) and re.match(r"\s*\w", b)]
+    running = [l for l in lines if l.strip()][1:-1]
+    for line in running:
+        tag = re.match(r" +\S+ {2,}", line)
+        start = tag.end() if tag and display_columns(tag.group(0)) == TAG_COLUMN else 0
+        if re.search(r"\S {2,}\S", line[start:]):
+            found.append(f"a run of blanks between words: {line.strip()!r}")
+    return found
+
+
+@pytest.mark.native
+@pytest.mark.parametrize("columns", [72, 80])
+@pytest.mark.parametrize("page, lang", [("exam.1", "C.UTF-8"), ("exam.ko.1", "ko_KR.UTF-8")],
+                         ids=["english", "korean"])
+def test_manual_page_typeset_for_a_terminal(build_dir, locales, page, lang, columns):
+    """man at the widths of a terminal and of a mail's text: no word
+    hyphenated or broken at a hyphen of its own, no blanks stretched."""
+    env = dict(korean_env(lang, locales), MANWIDTH=str(columns), PAGER="cat")
+    r = subprocess.run(["man", "-l", os.path.join(build_dir, page)], capture_output=True,
+                       text=True, env=env)
+    assert r.returncode == 0, f"man -l {page}: status {r.returncode}: {r.stderr.strip()}"
+    assert r.stdout.count("\n") > 100, "the page not shown whole"
+    problems = typesetting_problems(r.stdout)
+    assert not problems, "\n".join(problems[:10]) + f"\n({len(problems)} in all)"
 
 
 def control(deb):

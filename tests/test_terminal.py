@@ -8,8 +8,8 @@ import pytest
 
 from harness import (ANSWER_PROMPT, ANSWERS, BANNER, BANNER_TEXTS, CLOSING_WORD, COMPLETED,
                      COUNT, OUT_OF_RANGE, QUESTIONS, START_PROMPT, WINE, WINE_CMD,
-                     assert_paused, command, display_columns, filled, question, rows,
-                     windows_path)
+                     answer_lines, answers, assert_paused, command, display_columns, filled,
+                     question, rows, windows_path)
 
 # Answers of an earlier examinee, for a session that starts with them.
 OLD = b"1 \r\n1 \r\n1 \r\n"
@@ -212,3 +212,34 @@ def test_korean_on_code_page_949(exe, tmux):
     t.wait_for_prompt()
     assert t.row_of("│" + BANNER[1][1:-1] + "│") == 1, "banner text not shown as held"
     t.answer("y", 0)
+
+
+@pytest.mark.parametrize("first", ["3", ""], ids=["then_the_first_answer", "alone_on_its_line"])
+def test_hangul_y_typed_starts_as_y(exe, tmux, first):
+    """ㅛ, which the Y key types in Hangul mode, typed at the prompt: the
+    same screens, Exam.txt and status as y. tmux types it in UTF-8; Wine's
+    console on code page 949 hands it over as CP949."""
+    if exe.endswith(".exe"):
+        argv = [WINE, WINE_CMD, "/c", f"chcp 949 >nul && {windows_path(exe)}"]
+    else:
+        argv = command(exe)
+    given = answers(3)
+    seen = {}
+    for key in ("y", "ㅛ"):
+        t = tmux(argv)
+        t.wait_for_prompt()
+        screens = []
+        if first:
+            t.answer(key + first, 1)
+            rest = given[1:]
+        else:
+            t.answer(key, 0)
+            rest = given
+        screens.append(t.screen())
+        for n, a in enumerate(rest[:-1]):
+            t.answer(str(a), COUNT - len(rest) + n + 1)
+            screens.append(t.screen())
+        t.keys(str(rest[-1]), "Enter")
+        seen[key] = (screens, t.wait_for_end(), t.answers())
+    assert seen["y"][1:] == (0, answer_lines(*given))
+    assert seen["ㅛ"] == seen["y"]

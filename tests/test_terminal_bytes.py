@@ -17,9 +17,9 @@ from typing import NamedTuple, Optional, Union
 import pytest
 
 from harness import (ANSWER_PROMPT, ANSWERS, CLOSING_WORD, COMPLETE, COMPLETED, COUNT,
-                     EXIT_UNSHOWN, OUT_OF_RANGE, START_PROMPT, answer_file, assert_completed,
-                     assert_paused, filled, held, intro, piped_output, question, scratch, typed,
-                     wait_until)
+                     EXIT_UNSHOWN, OUT_OF_RANGE, START_PROMPT, answer_file, answer_lines,
+                     answers, assert_completed, assert_paused, filled, held, intro, piped_output,
+                     question, scratch, typed, wait_until)
 from pty_terminal import (compile_entry, korean_env, quiet_pty, read_rest, read_until,
                           run_as_terminal, run_on_pty, start_on_terminal, terminfo_bytes,
                           terminfo_clear, width_question)
@@ -130,6 +130,45 @@ def test_clear_and_encoding(exe, scratch_dir, locales, entries, term, locale, cl
     if term == "dumb":
         assert b"\033" not in out, "an escape byte reached a dumb terminal"
     assert_completed(status, scratch_dir)
+
+
+# ㅛ typed on a terminal, in the terminal's set and in the other form, and
+# typed while the program awaits the box character's width (a terminal
+# that never answers): locale, the bytes typed, TERM.
+HANGUL_Y = {
+    "ko_KR.CP949": ("ko_KR.CP949", "ㅛ".encode("cp949"), None),
+    "ko_KR.EUC-KR": ("ko_KR.EUC-KR", "ㅛ".encode("cp949"), None),
+    "ko_KR.UTF-8": ("ko_KR.UTF-8", "ㅛ".encode(), None),
+    "ko_KR.UTF-8_typed_in_cp949": ("ko_KR.UTF-8", "ㅛ".encode("cp949"), None),
+    "ko_KR.CP949_typed_in_utf_8": ("ko_KR.CP949", "ㅛ".encode(), None),
+    "ko_KR.UTF-8_typed_while_asked": ("ko_KR.UTF-8", "ㅛ".encode(), XTERM),
+    "ko_KR.CP949_typed_while_asked": ("ko_KR.CP949", "ㅛ".encode("cp949"), XTERM),
+}
+
+
+@pytest.mark.parametrize("locale, key, term", HANGUL_Y.values(), ids=HANGUL_Y.keys())
+def test_hangul_y_typed_starts_as_y(exe, locales, locale, key, term):
+    """The same bytes on the terminal, Exam.txt and status as the run typed
+    with y, the rest of the line the first answer."""
+    env = korean_env(locale, locales)
+    if term:
+        env["TERM"] = term
+    given = answers(3)
+    seen = {}
+    for first in (b"y", key):
+        def play(master, attrs, p):
+            os.write(master, first + typed(*given))
+            return read_rest(master, p)
+        # Its controlling terminal, so that the question is asked where
+        # TERM allows it.
+        with scratch() as d:
+            out, status = run_as_terminal([exe], d, env, play)
+            seen[first] = (out, status, answer_file(d))
+    assert seen[b"y"][1:] == (0, answer_lines(*given))
+    if term:
+        ask, _ = width_question(term, locale.endswith("UTF-8"))
+        assert seen[b"y"][0].startswith(ask), "the width not asked"
+    assert seen[key] == seen[b"y"]
 
 
 # Terminals whose character set has no Hangul: KOI8-R has the box

@@ -61,6 +61,8 @@ CHANGED = {
                           "It needs nothing but Windows itself, at all."),
     "the_readme": ("README.md", "It marks nothing and shows no result.",
                    "It marks nothing and shows no result at all."),
+    "the_readme_at_its_end": ("README.md", "A 64-bit Windows build (preset `win64`) is only built.",
+                              "A 64-bit Windows build (preset `win64`) is only built, at all."),
 }
 
 
@@ -142,8 +144,6 @@ def test_the_korean_readme_renders_as_the_english(pytestconfig):
     source = pytestconfig.getoption("--source")
     korean = read(os.path.join(source, "README.ko.md"))
     english = read(os.path.join(source, "README.md"))
-    # The sections for developers stay English.
-    english = english.split("\n## Working on it")[0]
     shapes = [[len(row) for row in t] for t in tables(english)]
     assert [[len(row) for row in t] for t in tables(korean)] == shapes, \
         "README.ko.md's tables are not the English ones, row for row and cell for cell"

@@ -68,6 +68,9 @@ TEST(Texts, PromptsAndMessages)
 {
 	EXPECT_STREQ(start_prompt, "Are You Ready?(Y/N) : ");
 	EXPECT_EQ(closing_word, bytes({0xC1, 0xBE, 0xB7, 0xE1, 0x21}));
+	// U+315B, which the Y key types in Hangul mode: CP949, then UTF-8.
+	EXPECT_EQ(hangul_y, bytes({0xA4, 0xCB}));
+	EXPECT_EQ(hangul_y_utf8, bytes({0xE3, 0x85, 0x9B}));
 	EXPECT_EQ(answer_prompt, ":> - - " + bytes({0xB4, 0xE4}) + " : ");
 	EXPECT_EQ(out_of_range,
 	    bytes({0xB9, 0xFC, 0xC0, 0xA7, 0xB8, 0xA6, 0x20, 0xB9, 0xFE, 0xBE, 0xEE, 0x20, 0xB3,
