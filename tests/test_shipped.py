@@ -143,8 +143,23 @@ def test_korean_manual_page(build_dir, locales):
 TAG_COLUMN = 14
 
 
-def typesetting_problems(shown):
-    lines = shown.splitlines()
+def examples(page):
+    """The lines of a page's examples (.EX to .EE), set as they stand, so
+    that their own columns are no stretched blanks."""
+    lines, inside = set(), False
+    with open(page, encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            if line.startswith(".EX"):
+                inside = True
+            elif line.startswith(".EE"):
+                inside = False
+            elif inside and not line.startswith("."):
+                lines.add(line.replace("\\-", "-").replace("\\e", "\\").strip())
+    return lines
+
+
+def typesetting_problems(shown, literal=frozenset()):
+    lines = [l for l in shown.splitlines() if l.strip() not in literal]
     found = [f"broken by a hyphen: {a.strip()!r} / {b.strip()!r}"
              for a, b in zip(lines, lines[1:])
              if re.search(r"\w[-\u2010]$", a) and re.match(r"\s*\w", b)]
@@ -169,7 +184,7 @@ def test_manual_page_typeset_for_a_terminal(build_dir, locales, page, lang, colu
                        text=True, env=env)
     assert r.returncode == 0, f"man -l {page}: status {r.returncode}: {r.stderr.strip()}"
     assert r.stdout.count("\n") > 100, "the page not shown whole"
-    problems = typesetting_problems(r.stdout)
+    problems = typesetting_problems(r.stdout, examples(os.path.join(build_dir, page)))
     assert not problems, "\n".join(problems[:10]) + f"\n({len(problems)} in all)"
 
 
