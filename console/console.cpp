@@ -105,12 +105,17 @@ void con_put_error(const char *text)
 	flush_if_unbuffered(&con_err);
 }
 
-void con_warn(const char *what, const char *why)
+// "program: what: why", or "program: what:line: why" with a line.
+static void warn(const char *what, const char *line, const char *why)
 {
 	sys_hold_ends();
 	put(&con_err, con_program);
 	put(&con_err, ": ");
 	put(&con_err, what);
+	if (line != nullptr) {
+		put(&con_err, ":");
+		put(&con_err, line);
+	}
 	put(&con_err, ": ");
 	put(&con_err, why);
 	put(&con_err, "\n");
@@ -118,27 +123,22 @@ void con_warn(const char *what, const char *why)
 	sys_allow_ends();
 }
 
+void con_warn(const char *what, const char *why)
+{
+	warn(what, nullptr, why);
+}
+
 void con_warn_at(const char *what, std::size_t line, const char *why)
 {
 	if (line == 0) {
-		con_warn(what, why);
+		warn(what, nullptr, why);
 		return;
 	}
 	char digits[24], *p = digits + sizeof digits;
 	*--p = '\0';
 	for (; line != 0; line /= 10)
 		*--p = (char)('0' + line % 10);
-	sys_hold_ends();
-	put(&con_err, con_program);
-	put(&con_err, ": ");
-	put(&con_err, what);
-	put(&con_err, ":");
-	put(&con_err, p);
-	put(&con_err, ": ");
-	put(&con_err, why);
-	put(&con_err, "\n");
-	flush_if_unbuffered(&con_err);
-	sys_allow_ends();
+	warn(what, p, why);
 }
 
 int con_get_char()
