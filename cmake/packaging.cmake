@@ -171,9 +171,6 @@ endif()
 install(FILES README.md README.ko.md ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
   ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES doc/examples/questions.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
-# Where lintian looks for what it should not report, and why not.
-install(FILES doc/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-  RENAME exam)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)

@@ -26,7 +26,7 @@ from windows_pe import problems
 NATIVE_FILES = {"bin/exam", "share/man/man1/exam.1.gz", "share/man/ko/man1/exam.1.gz",
                 "share/doc/exam/README.md", "share/doc/exam/README.ko.md",
                 "share/doc/exam/changelog.gz", "share/doc/exam/copyright",
-                "share/doc/exam/examples/questions.txt", "share/lintian/overrides/exam"}
+                "share/doc/exam/examples/questions.txt"}
 SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "QUESTION FILES", "MARKING",
             "THE ANSWER FILE", "EXIT STATUS", "SIGNALS", "ENVIRONMENT", "FILES", "EXAMPLES"]
 KOREAN_SECTIONS = ["이름", "요약", "설명", "옵션", "문제 파일", "채점", "답안 파일", "종료 상태",
