@@ -2,10 +2,14 @@
 and how to run it in a scratch directory."""
 
 import ctypes
+import fcntl
 import os
+import re
 import signal
+import struct
 import subprocess
 import tempfile
+import termios
 import time
 import unicodedata
 
@@ -84,18 +88,41 @@ EXIT_REFUSED, EXIT_LOST = 1, 2
 # by the manual page and the guide from the build and by the README, which
 # test_documents.py checks.
 DECLINE_PAUSE = 1.5
-# What a timed decline may take beyond the pause: a busy machine's delays,
-# short of a pause grown by a second or more; and for the Windows program
-# Wine's start, which a busy machine makes take seconds (a decline of
-# 6.6 s in all has been seen), short of a pause grown tenfold.
-PAUSE_SLACK, WINE_SLACK = 0.9, 6.0
+# What a timed decline may take beyond the pause, measured from the moment
+# the reply was read or the closing word seen, so that no start of the
+# program, Wine's included, is in it: the exit and the test's own polling.
+# The fault it is for is a pause grown by half (3 s for 1.5 s): the slack
+# stays short of the 1.5 s that adds. Where no such moment can be seen,
+# the whole run is bounded, only against a pause that never ends.
+PAUSE_SLACK, ENDLESS_PAUSE = 1.0, 10 * DECLINE_PAUSE
 
 
-def assert_paused(took, exe, what="the decline"):
-    """took s, from before what began to its end, is the pause."""
-    most = DECLINE_PAUSE + PAUSE_SLACK + (WINE_SLACK if exe.endswith(".exe") else 0)
-    assert took >= DECLINE_PAUSE - 0.05, f"{what} ended after {took:.2f} s, before its pause"
-    assert took <= most, f"{what} ended after {took:.2f} s, a pause of {DECLINE_PAUSE} s"
+def load():
+    """The machine's load, for a message on a time: was it the program or
+    the machine?"""
+    return "load average %.2f, %.2f, %.2f" % os.getloadavg()
+
+
+def assert_took(took, most, what, fault):
+    """took s is at most most s, the bound against fault."""
+    assert took <= most, (f"{what} took {took:.2f} s, over its bound of {most:.2f} s, "
+                          f"which is there for {fault}; {load()}")
+
+
+def assert_paused(took, since=None, what="the decline"):
+    """took s, from before what began to its end, is at least the pause;
+    since s, from a moment at or before the pause began (the reply read,
+    the closing word seen) to the end, is at most the pause and
+    PAUSE_SLACK; without it, took is only short of an endless pause."""
+    assert took >= DECLINE_PAUSE - 0.05, \
+        f"{what} ended after {took:.2f} s, before its pause of {DECLINE_PAUSE} s; {load()}"
+    if since is None:
+        assert_took(took, ENDLESS_PAUSE, what, "a pause that never ends")
+    else:
+        assert_took(since, DECLINE_PAUSE + PAUSE_SLACK, what + " from its reply",
+                    f"a pause longer than {DECLINE_PAUSE} s")
+
+
 QUESTIONS = [
     (":> 1. 다음 중, 반복문이 아닌 문법은 무엇인가.",
      ":> - 1. while문 / 2. switch문 / 3. do ~ while문 / 4. for문"),
@@ -182,6 +209,48 @@ OUT_OF_RANGE = "범위를 벗어 난 숫자입니다."
 # tests/texts_test.cpp, quoted by the guide from the build and by the
 # README, which test_documents.py checks.
 CLOSE_PROMPT = "창을 닫으려면 Enter 키를 누르십시오."
+
+
+# How long a case that expects more from the program waits for it to
+# write anything, and how long the program may sit at a prompt, reading,
+# with the input it was given gone: past either, it waits where the case
+# did not expect, and the case fails at once rather than at its time limit.
+QUIET, UNANSWERED = 5.0, 1.0
+
+
+def waiting_at(text):
+    """Where the program waits in what it showed: the last question by its
+    line, or the start prompt."""
+    lines = text.replace("\r", "").split("\n")
+    for line in reversed(lines):
+        if re.match(r":> \d+\. ", line):
+            return f"question {line.split('.')[0][3:]} ({line.strip()!r})"
+    return "the start prompt" if START_PROMPT in text else "no question yet"
+
+
+def decoded(out):
+    """A terminal's bytes as text, UTF-8 or else as held."""
+    try:
+        return out.decode("utf-8")
+    except UnicodeDecodeError:
+        return out.decode("cp949", "replace")
+
+
+def at_a_prompt(out):
+    """The bytes a terminal received end with a prompt, nothing typed after it."""
+    return out.endswith((START_PROMPT.encode(), ANSWER_PROMPT.encode("utf-8"),
+                         ANSWER_PROMPT.encode("cp949")))
+
+
+def assert_not_stuck(out, pid, quiet):
+    """The program that wrote out, quiet s ago the last of it, is not
+    waiting where a case that expects more did not expect: at a prompt,
+    reading its input, for UNANSWERED s, or silent for QUIET s."""
+    unanswered = quiet >= UNANSWERED and at_a_prompt(out) and reading_stdin(pid)
+    assert not unanswered and quiet < QUIET, (
+        f"the program waits at {waiting_at(decoded(out))}, silent for {quiet:.1f} s"
+        f"{', reading at a prompt that the case does not answer' if unanswered else ''}; "
+        f"{load()}; it wrote {out[-300:]!r}")
 
 
 def held(text):
@@ -361,6 +430,37 @@ def run(exe, data, cwd, args=(), timeout=60, **kw):
     """Runs the program on the input bytes data, capturing its output."""
     return subprocess.run(command(exe) + list(args), input=data, cwd=cwd,
                           capture_output=True, timeout=timeout, env=environment(), **kw)
+
+
+def unread(stream):
+    """The bytes written to a pipe that its reader has not read yet."""
+    return struct.unpack("i", fcntl.ioctl(stream.fileno(), termios.FIONREAD, b"\0" * 4))[0]
+
+
+def timed_run(exe, data, cwd, args=(), timeout=60):
+    """Runs the program as run() does, timed: (the result, s from before
+    its start to its end, s from when it had read all of data to its end,
+    None where there was nothing to read)."""
+    started = time.monotonic()
+    p = subprocess.Popen(command(exe) + list(args), stdin=subprocess.PIPE,
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=cwd,
+                         env=environment())
+    try:
+        read = None
+        if data:
+            p.stdin.write(data)
+            p.stdin.flush()
+            while p.poll() is None and unread(p.stdin) and time.monotonic() < started + timeout:
+                time.sleep(0.005)
+            read = time.monotonic()
+        out, err = p.communicate(timeout=timeout)
+        end = time.monotonic()
+    finally:
+        if p.poll() is None:
+            p.kill()
+            p.wait()
+    result = subprocess.CompletedProcess(p.args, p.returncode, out, err)
+    return result, end - started, None if read is None else end - read
 
 
 def dies_with_test():

@@ -72,7 +72,7 @@ def test_decline(exe, tmux):
     assert t.row_of(filled(BANNER[1])) == 1, "banner cleared on a decline"
     t.wait_for("the end", lambda: t.ended_with() == 0)
     end = time.monotonic()
-    assert_paused(end - typed, exe, "from the reply, the run")
+    assert_paused(end - typed, end - shown, "from the reply, the run")
     assert end - shown >= 0.5, (f"closing word first seen {shown - typed:.2f} s after the reply "
                                 f"and {end - shown:.2f} s before the end, not for the pause")
     assert t.answers() is None, "Exam.txt made on a decline"

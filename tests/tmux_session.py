@@ -6,7 +6,8 @@ import subprocess
 import sys
 import time
 
-from harness import ANSWER_PROMPT, ANSWERS, START_PROMPT, answer_file, display_columns, question
+from harness import (ANSWER_PROMPT, ANSWERS, QUIET, START_PROMPT, UNANSWERED, answer_file,
+                     display_columns, load, question, reading_stdin, waiting_at)
 
 # Runs the program as the terminal's foreground job would, with the keys
 # that send signals left to it alone, then says how it ended and stays,
@@ -86,13 +87,40 @@ class Session:
 
     def wait_for(self, what, test, timeout=30):
         """Waits until test() holds; fails, showing the screen, when it
-        does not within timeout s."""
+        does not within timeout s, or at once when the program waits at a
+        prompt instead, its screen unchanged (waiting_at)."""
         end = time.monotonic() + timeout
+        last, changed = None, time.monotonic()
         while time.monotonic() < end:
             if test():
                 return
+            screen = self.screen()
+            if screen != last:
+                last, changed = screen, time.monotonic()
+            else:
+                shown = self.waiting_at(time.monotonic() - changed)
+                if shown:
+                    raise AssertionError(f"waiting for {what}, the program waits at {shown}; "
+                                         f"{load()}; screen:\n" + "\n".join(screen))
             time.sleep(0.05)
-        raise AssertionError(f"timed out waiting for {what}; screen:\n" + "\n".join(self.screen()))
+        raise AssertionError(f"timed out waiting for {what}; {load()}; screen:\n"
+                             + "\n".join(self.screen()))
+
+    def waiting_at(self, unchanged):
+        """Where the program waits, its screen unchanged for that many s,
+        at a prompt with nothing typed after it: reading its input for
+        UNANSWERED s (where that can be seen), or for QUIET s; None while
+        it does not."""
+        if unchanged < UNANSWERED or self.ended_with() is not None:
+            return None
+        prompt = next((p for p in (ANSWER_PROMPT, START_PROMPT) if self.at_prompt(p)), None)
+        pid = self.program_pid()
+        reading = pid is not None and reading_stdin(pid)
+        if prompt is None or not (reading or unchanged >= QUIET):
+            return None
+        return (waiting_at("\n".join(self.screen()))
+                + f", its screen unchanged for {unchanged:.1f} s"
+                + (", reading at a prompt that the case does not answer" if reading else ""))
 
     def row_of(self, text):
         return next((i for i, l in enumerate(self.screen()) if l.rstrip() == text.rstrip()), -1)
