@@ -221,10 +221,11 @@ QUIET, UNANSWERED = 5.0, 1.0
 def waiting_at(text):
     """Where the program waits in what it showed: the last question by its
     line, or the start prompt."""
-    lines = text.replace("\r", "").split("\n")
-    for line in reversed(lines):
-        if re.match(r":> \d+\. ", line):
-            return f"question {line.split('.')[0][3:]} ({line.strip()!r})"
+    for line in reversed(text.replace("\r", "").split("\n")):
+        # After a clear, whatever its bytes.
+        found = re.search(r":> (\d+)\. .*", line)
+        if found:
+            return f"question {found[1]} ({found[0].strip()!r})"
     return "the start prompt" if START_PROMPT in text else "no question yet"
 
 
@@ -250,7 +251,7 @@ def assert_not_stuck(out, pid, quiet):
     assert not unanswered and quiet < QUIET, (
         f"the program waits at {waiting_at(decoded(out))}, silent for {quiet:.1f} s"
         f"{', reading at a prompt that the case does not answer' if unanswered else ''}; "
-        f"{load()}; it wrote {out[-300:]!r}")
+        f"{load()}; it wrote, last: {decoded(out)[-200:]!r}")
 
 
 def held(text):
@@ -463,11 +464,43 @@ def timed_run(exe, data, cwd, args=(), timeout=60):
     return result, end - started, None if read is None else end - read
 
 
+def exit_status(p, timeout=30):
+    """p's exit status once it ends; fails at once where it sleeps in a
+    read of its input for UNANSWERED s, which a case that expects the end
+    does not answer."""
+    deadline, reading_since = time.monotonic() + timeout, None
+    while True:
+        try:
+            return p.wait(timeout=0.05)
+        except subprocess.TimeoutExpired:
+            now = time.monotonic()
+            if now >= deadline:
+                raise
+        reading_since = (reading_since or now) if reading_stdin(p.pid) else None
+        assert reading_since is None or now - reading_since < UNANSWERED, (
+            f"the program waits for input that the case does not give, reading for "
+            f"{now - reading_since:.1f} s; {load()}")
+
+
 def dies_with_test():
     """Run in a child: the kernel kills it when the test that started it
     ends, however that ends."""
     PR_SET_PDEATHSIG = 1
     ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def tree(pid):
+    """pid and the processes it started, and theirs, as far as they go."""
+    found, i = [pid], 0
+    while i < len(found):
+        try:
+            for task in os.listdir(f"/proc/{found[i]}/task"):
+                with open(f"/proc/{found[i]}/task/{task}/children") as f:
+                    found += [int(c) for c in f.read().split()]
+        except OSError:
+            pass
+        i += 1
+    return found
 
 
 def reading_stdin(pid):

@@ -17,7 +17,7 @@ import pytest
 
 from harness import (ANSWER_PROMPT, ANSWERS, CLOSING_WORD, COMPLETE, COMPLETED, COUNT,
                      OUT_OF_RANGE, START_PROMPT, answer_file, assert_completed, assert_paused,
-                     assert_took, filled, held, intro, load, piped_output, question, scratch,
+                     assert_took, exit_status, filled, held, intro, load, piped_output, question, scratch,
                      typed, wait_until)
 from pty_terminal import (compile_entry, korean_env, quiet_pty, read_rest, read_until,
                           run_as_terminal, run_on_pty, start_on_terminal, terminfo_bytes,
@@ -509,7 +509,7 @@ def typed_output_to_a_file(exe, d, env, spawn, columns, keys):
             p = spawn([exe], stdin=slave, stdout=out, stderr=slave, cwd=d, env=env,
                       start_new_session=True)
         os.write(master, keys)
-        status = p.wait(timeout=30)
+        status = exit_status(p)
     finally:
         os.close(slave)
         os.close(master)

@@ -7,7 +7,7 @@ import sys
 import time
 
 from harness import (ANSWER_PROMPT, ANSWERS, QUIET, START_PROMPT, UNANSWERED, answer_file,
-                     display_columns, load, question, reading_stdin, waiting_at)
+                     display_columns, load, question, reading_stdin, tree, waiting_at)
 
 # Runs the program as the terminal's foreground job would, with the keys
 # that send signals left to it alone, then says how it ended and stays,
@@ -114,8 +114,9 @@ class Session:
         if unchanged < UNANSWERED or self.ended_with() is not None:
             return None
         prompt = next((p for p in (ANSWER_PROMPT, START_PROMPT) if self.at_prompt(p)), None)
+        # The program itself, or the one it runs (a slow link's).
         pid = self.program_pid()
-        reading = pid is not None and reading_stdin(pid)
+        reading = pid is not None and any(reading_stdin(p) for p in tree(pid))
         if prompt is None or not (reading or unchanged >= QUIET):
             return None
         return (waiting_at("\n".join(self.screen()))
