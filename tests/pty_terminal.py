@@ -106,7 +106,9 @@ def start_on_terminal(argv, cwd, env, stdin=None, columns=0, echo=False):
     """Starts argv with a new terminal as its controlling terminal, output
     processing and echo off, its input from that terminal or, with
     stdin, from a pipe; process.started is the moment just before it
-    started. (process, master, slave, the slave's modes)."""
+    started, process.running the moment it was running, past exec, however
+    slowly a busy machine started it. (process, master, slave, the slave's
+    modes)."""
     master, slave, attrs = quiet_pty(columns, echo)
 
     def controlling():
@@ -116,7 +118,7 @@ def start_on_terminal(argv, cwd, env, stdin=None, columns=0, echo=False):
     started = time.monotonic()
     p = subprocess.Popen(argv, stdin=slave if stdin is None else subprocess.PIPE, stdout=slave,
                          stderr=slave, cwd=cwd, env=env, preexec_fn=controlling)
-    p.started = started
+    p.started, p.running = started, time.monotonic()
     return p, master, slave, attrs
 
 

@@ -32,11 +32,12 @@ SLOW_CLEAR = "slowclear|a terminal that clears slowly,\n\tclear=\\E[H\\E[2J$<200
 CLEAR_ROOM = 1024
 
 # How long the program waits for the terminal's answer (console/probe.h),
-# and the bound on the start prompt where it must not wait, from before
-# the start: the fault it is for is a start that waits the whole wait all
-# the same, whose prompt can come no sooner than PROBE_WAIT after it, so
-# the bound keeps all of the wait but a little for a busy machine. The
-# same room past the wait is for a wait that goes on past its time.
+# and the bound on the start prompt where it must not wait, from when the
+# program was running (its start's own slowness is not its fault): the
+# fault it is for is a start that waits the whole wait all the same, whose
+# prompt can come no sooner than PROBE_WAIT after that, so the bound keeps
+# all of the wait but a little for a busy machine. The same room past the
+# wait is for a wait that goes on past its time.
 PROBE_WAIT = 1.7
 PROMPT_BOUND = PROBE_WAIT - 0.2
 # Ctrl+S and Ctrl+Q: output stopped and started again.
@@ -242,15 +243,15 @@ def test_box_width(exe, scratch_dir, locales, xterm_clear, case):
         assert head is not None, "no start prompt"
         # The wait is measured from before the start, so that no slowness
         # of this side shortens it; its end from the question, so that no
-        # slowness of the start lengthens it; the answer's effect from before
-        # the start too, short of the whole wait that it must cut.
+        # slowness of the start lengthens it; the answer's effect from when
+        # the program was running, short of the whole wait that it must cut.
         if not isinstance(case.answer, int):
             assert given_back - p.started >= PROBE_WAIT, \
                 f"gave up waiting after {given_back - p.started:.2f} s, before its time; {load()}"
             assert_took(given_back - asked, PROBE_WAIT + PROMPT_BOUND, "the wait",
                         "a wait that goes on past its time")
         else:
-            assert_took(given_back - p.started, PROMPT_BOUND, "the start to the prompt",
+            assert_took(given_back - p.running, PROMPT_BOUND, "the start to the prompt",
                         "a wait that goes on after the answer came")
         if case.answer == "late":
             os.write(master, LATE_ANSWER)
@@ -341,10 +342,11 @@ def test_a_late_answer_is_never_echoed(exe, scratch_dir, locales, xterm_clear, d
                 assert termios.tcgetattr(master) == attrs, "modes not restored at the prompt"
             if keys is None:
                 if delay is not None:
-                    # In time from before the start, so that it is in
-                    # time however late this side saw the question; late
-                    # from the question, however late the program asked.
-                    since = p.started if in_time else asked
+                    # In time from when the program was running, so that
+                    # it is in time however late this side saw the
+                    # question; late from the question, however late the
+                    # program asked.
+                    since = p.running if in_time else asked
                     time.sleep(max(0.0, since + delay - time.monotonic()))
                     os.write(master, LATE_ANSWER)
             else:
@@ -410,7 +412,7 @@ def test_box_width_not_asked(exe, scratch_dir, locales, term, via, stty):
         shown = other if via == "other_terminal" else master
         out = read_until(shown, START_PROMPT.encode())
         assert out, "no start prompt"
-        assert_took(time.monotonic() - p.started, PROMPT_BOUND, "the start to the prompt",
+        assert_took(time.monotonic() - p.running, PROMPT_BOUND, "the start to the prompt",
                     "a wait where nothing is asked")
         if via != "pipe":
             os.write(master, COMPLETE)

@@ -98,37 +98,41 @@ class Session:
             if screen != last:
                 last, changed = screen, time.monotonic()
             else:
-                shown = self.waiting_at(time.monotonic() - changed)
-                if shown:
+                shown = self.waiting_at(screen, time.monotonic() - changed)
+                # What it waits at may be what the case waits for, shown
+                # since test() was asked.
+                if shown and not test():
                     raise AssertionError(f"waiting for {what}, the program waits at {shown}; "
                                          f"{load()}; screen:\n" + "\n".join(screen))
             time.sleep(0.05)
         raise AssertionError(f"timed out waiting for {what}; {load()}; screen:\n"
                              + "\n".join(self.screen()))
 
-    def waiting_at(self, unchanged):
-        """Where the program waits, its screen unchanged for that many s,
-        at a prompt with nothing typed after it: reading its input for
+    def waiting_at(self, screen, unchanged):
+        """Where the program waits, screen unchanged for that many s, at a
+        prompt with nothing typed after it: reading its input for
         UNANSWERED s (where that can be seen), or for QUIET s; None while
         it does not."""
         if unchanged < UNANSWERED or self.ended_with() is not None:
             return None
-        prompt = next((p for p in (ANSWER_PROMPT, START_PROMPT) if self.at_prompt(p)), None)
+        prompt = next((p for p in (ANSWER_PROMPT, START_PROMPT) if self.at_prompt(p, screen)),
+                      None)
         # The program itself, or the one it runs (a slow link's).
         pid = self.program_pid()
         reading = pid is not None and any(reading_stdin(p) for p in tree(pid))
         if prompt is None or not (reading or unchanged >= QUIET):
             return None
-        return (waiting_at("\n".join(self.screen()))
+        return (waiting_at("\n".join(screen))
                 + f", its screen unchanged for {unchanged:.1f} s"
                 + (", reading at a prompt that the case does not answer" if reading else ""))
 
     def row_of(self, text):
         return next((i for i, l in enumerate(self.screen()) if l.rstrip() == text.rstrip()), -1)
 
-    def at_prompt(self, prompt):
-        """The prompt is the last thing on screen and the cursor waits after it."""
-        lines = [l for l in self.screen() if l.strip()]
+    def at_prompt(self, prompt, screen=None):
+        """The prompt is the last thing on screen (or on the screen given)
+        and the cursor waits after it."""
+        lines = [l for l in (screen or self.screen()) if l.strip()]
         return (bool(lines) and lines[-1] == prompt.rstrip()
                 and self.pane("#{cursor_x}") == str(display_columns(prompt)))
 
