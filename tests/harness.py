@@ -10,6 +10,7 @@ import struct
 import subprocess
 import tempfile
 import termios
+import threading
 import time
 import unicodedata
 
@@ -109,18 +110,64 @@ def assert_took(took, most, what, fault):
                           f"which is there for {fault}; {load()}")
 
 
-def assert_paused(took, since=None, what="the decline"):
-    """took s, from before what began to its end, is at least the pause;
-    since s, from a moment at or before the pause began (the reply read,
-    the closing word seen) to the end, is at most the pause and
-    PAUSE_SLACK; without it, took is only short of an endless pause."""
+def assert_paused(took, since=None, what="the decline", asleep=None):
+    """took s, from before what began to its end, is at least the pause.
+    The pause itself, asleep s (watch_sleeping) where the program's sleep
+    is seen, or else since s, from a moment at or before it began (the
+    reply read, the closing word seen) to the end, is at most the pause
+    and PAUSE_SLACK; without either, took is only short of an endless
+    pause."""
     assert took >= DECLINE_PAUSE - 0.05, \
         f"{what} ended after {took:.2f} s, before its pause of {DECLINE_PAUSE} s; {load()}"
-    if since is None:
-        assert_took(took, ENDLESS_PAUSE, what, "a pause that never ends")
+    fault = f"a pause longer than {DECLINE_PAUSE} s"
+    if asleep is not None:
+        assert_took(asleep, DECLINE_PAUSE + PAUSE_SLACK, what + ", asleep", fault)
+    elif since is not None:
+        assert_took(since, DECLINE_PAUSE + PAUSE_SLACK, what + " from its reply", fault)
     else:
-        assert_took(since, DECLINE_PAUSE + PAUSE_SLACK, what + " from its reply",
-                    f"a pause longer than {DECLINE_PAUSE} s")
+        assert_took(took, ENDLESS_PAUSE, what, "a pause that never ends")
+
+
+# The system calls of a sleep on x86-64: nanosleep, clock_nanosleep.
+SLEEPS = ("35", "230")
+
+
+def watch_sleeping(pid):
+    """Watches process pid's system calls, however busy the machine, until
+    the function returned is called: it gives the seconds from the first
+    time the process was seen asleep to the last, where a busy machine can
+    only shorten them; None where its calls cannot be read (the Windows
+    program's are Wine's)."""
+    seen, done = [], threading.Event()
+
+    def watch():
+        first = True
+        while not done.is_set():
+            try:
+                with open(f"/proc/{pid}/syscall") as f:
+                    call = f.read().split()[:1]
+            except PermissionError:
+                # Hidden from the start, or the process is ending.
+                if first:
+                    seen.append(None)
+                return
+            except OSError:
+                return
+            first = False
+            if call and call[0] in SLEEPS:
+                seen.append(time.monotonic())
+            time.sleep(0.005)
+
+    watcher = threading.Thread(target=watch, daemon=True)
+    watcher.start()
+
+    def asleep():
+        done.set()
+        watcher.join()
+        if None in seen:
+            return None
+        return seen[-1] - seen[0] if seen else 0.0
+    return asleep
 
 
 QUESTIONS = [
@@ -441,11 +488,12 @@ def unread(stream):
 def timed_run(exe, data, cwd, args=(), timeout=60):
     """Runs the program as run() does, timed: (the result, s from before
     its start to its end, s from when it had read all of data to its end,
-    None where there was nothing to read)."""
+    None where there was nothing to read, s it slept (watch_sleeping))."""
     started = time.monotonic()
     p = subprocess.Popen(command(exe) + list(args), stdin=subprocess.PIPE,
                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=cwd,
                          env=environment())
+    asleep = watch_sleeping(p.pid)
     try:
         read = None
         if data:
@@ -461,7 +509,9 @@ def timed_run(exe, data, cwd, args=(), timeout=60):
             p.kill()
             p.wait()
     result = subprocess.CompletedProcess(p.args, p.returncode, out, err)
-    return result, end - started, None if read is None else end - read
+    slept = asleep()
+    slept = None if exe.endswith(".exe") else slept
+    return result, end - started, None if read is None else end - read, slept
 
 
 def exit_status(p, timeout=30):

@@ -79,13 +79,13 @@ def test_piped(exe, scratch_dir, case):
     if case.before is not None:
         with open(path, "wb") as f:
             f.write(case.before)
-    r, took, since_read = timed_run(exe, case.stdin, scratch_dir, case.args)
+    r, took, since_read, asleep = timed_run(exe, case.stdin, scratch_dir, case.args)
     assert r.returncode == case.status
     assert r.stdout == piped_output(case.shown, case.refused, case.declined)
     assert r.stderr == b""
     assert answer_file(scratch_dir) == case.exam_txt
     if case.declined:
-        assert_paused(took, since_read)
+        assert_paused(took, since_read, asleep=asleep)
     assert sorted(os.listdir(scratch_dir)) in ([], ["Exam.txt"])
 
 

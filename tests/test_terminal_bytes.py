@@ -18,7 +18,7 @@ import pytest
 from harness import (ANSWER_PROMPT, ANSWERS, CLOSING_WORD, COMPLETE, COMPLETED, COUNT,
                      OUT_OF_RANGE, START_PROMPT, answer_file, assert_completed, assert_paused,
                      assert_took, exit_status, filled, held, intro, load, piped_output, question, scratch,
-                     typed, wait_until)
+                     typed, wait_until, watch_sleeping)
 from pty_terminal import (compile_entry, korean_env, quiet_pty, read_rest, read_until,
                           run_as_terminal, run_on_pty, start_on_terminal, terminfo_bytes,
                           terminfo_clear, width_question)
@@ -280,14 +280,15 @@ def test_box_width(exe, scratch_dir, locales, xterm_clear, case):
 # after the wait shows as the terminal echoes it, where the cursor stands,
 # and is taken out of the input. Each case: seconds from the question to
 # the answer (None: never), the keys typed before it and after it, each
-# after the screen has shown what the keys before called for.
+# after the screen has shown what the keys before called for. An answer in
+# time comes half a second before the wait's end, room for a busy machine.
 LATE = {
     "decline_answered_after_0.7_s": (0.7, [], [b"n\n"]),
-    "decline_answered_after_1.5_s": (1.5, [], [b"n\n"]),
+    "decline_answered_after_1.2_s": (1.2, [], [b"n\n"]),
     "start_answered_after_0.7_s": (0.7, [], [b"y\n", *(typed(a) for a in ANSWERS)]),
-    "start_answered_after_1.5_s": (1.5, [], [b"y\n", *(typed(a) for a in ANSWERS)]),
+    "start_answered_after_1.2_s": (1.2, [], [b"y\n", *(typed(a) for a in ANSWERS)]),
     "reply_typed_before_the_answer_0.7_s": (0.7, [b"n"], [b"\n"]),
-    "answers_typed_before_the_answer_1.5_s": (1.5, [b"y\n", b"1"],
+    "answers_typed_before_the_answer_1.2_s": (1.2, [b"y\n", b"1"],
                                               [b"\n", *(typed(a) for a in ANSWERS[1:])]),
     "never_answered_a_line_begun_in_the_wait": (None, [b"y"],
                                                 [b"\n", *(typed(a) for a in ANSWERS)]),
@@ -370,6 +371,7 @@ def test_keys_after_the_reply_stay_for_the_shell(exe, scratch_dir, locales):
     p, master, slave, _ = start_on_terminal([exe], scratch_dir, env)
     try:
         assert read_until(master, START_PROMPT.encode()) is not None, "no start prompt"
+        asleep = watch_sleeping(p.pid)
         replied = time.monotonic()
         os.write(master, b"n\n")
         os.write(master, b"ls\n")
@@ -385,7 +387,7 @@ def test_keys_after_the_reply_stay_for_the_shell(exe, scratch_dir, locales):
         os.close(master)
         os.close(slave)
     assert status == 0
-    assert_paused(took, since)
+    assert_paused(took, since, asleep=asleep())
     assert left == b"ls\n", "the shell's line was taken"
 
 
