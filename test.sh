@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the quiz and runs every test: the native build with GCC, the
-# 32-bit Windows program (the end-to-end cases again under Wine), the
-# packages of both and the source tarball, the RPM built from it, the
-# tarball's own suite as a distribution runs it, the release built twice to see
-# that it comes out the same, the same native suite with clang under
+# Builds the quiz and runs every test: the native build with GCC, whose
+# own tests run once, in the source tarball's suite as a distribution runs
+# it, the 32-bit Windows program (the end-to-end cases again under Wine),
+# the packages of both, the RPM built from the tarball, the release built
+# twice to see that it comes out the same, the same native suite with clang under
 # AddressSanitizer and UndefinedBehaviorSanitizer and again with gcov for a
 # report of the lines it runs, a bounded fuzzing run of the input streams,
 # the formatter and the analyser as gates, and the reading benchmark's
