@@ -57,7 +57,8 @@ class Session:
     def start(self, argv, locale, width):
         # The columns the program writes for: a Windows console is given
         # one less than its window.
-        self.columns = width - any(str(a).endswith(".exe") for a in argv)
+        self.wine = any(str(a).endswith(".exe") for a in argv)
+        self.columns = width - self.wine
         # As separate arguments tmux runs the keeper itself, not through the
         # user's shell, which as the pane's process would die by a Ctrl+\ or
         # a Ctrl+C typed to the program and take the pane with it.
@@ -117,8 +118,9 @@ class Session:
             return None
         prompt = next((p for p in (ANSWER_PROMPT, START_PROMPT) if self.at_prompt(p, screen)),
                       None)
-        # The program itself, or the one it runs (a slow link's).
-        pid = self.program_pid()
+        # The program itself, or the one it runs (a slow link's); under
+        # Wine its console's own reader is always reading.
+        pid = None if self.wine else self.program_pid()
         reading = pid is not None and any(reading_stdin(p) for p in tree(pid))
         if prompt is None or not (reading or unchanged >= QUIET):
             return None
