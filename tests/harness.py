@@ -94,8 +94,9 @@ DECLINE_PAUSE = 1.5
 # program, Wine's included, is in it: the exit and the test's own polling.
 # The fault it is for is a pause grown by half (3 s for 1.5 s): the slack
 # stays short of the 1.5 s that adds. Where no such moment can be seen,
-# the whole run is bounded, only against a pause that never ends.
-PAUSE_SLACK, ENDLESS_PAUSE = 1.0, 10 * DECLINE_PAUSE
+# the whole run is bounded, only against a pause that never ends, short of
+# the run's own limit: a busy machine has taken Wine 18 s to start.
+PAUSE_SLACK, ENDLESS_PAUSE = 1.0, 45
 
 
 def load():

@@ -91,9 +91,10 @@ def test_long_input(exe, scratch_dir, stdin, status, exam_txt):
     took = time.monotonic() - started
     assert r.returncode == status
     assert answer_file(scratch_dir) == exam_txt
-    # A run takes well under a second; reading that goes over the input
-    # again for each byte or line would take minutes on these.
-    assert_took(took, 20, "the run", "reading that grows with the square of the input")
+    # A run takes well under a second natively, and Wine on a busy machine
+    # has taken 28 s; reading that goes over the input again for each byte
+    # or line would take far longer on these.
+    assert_took(took, 50, "the run", "reading that grows with the square of the input")
 
 
 @pytest.mark.native
