@@ -536,9 +536,12 @@ def test_ctrl_z_byte_as_the_input_is(exe, scratch_dir, locales, spawn, input_fro
         def play(master, attrs, p):
             p.stdin.write(keys[:7])
             p.stdin.flush()
+            # All that came, however slowly: a read short of the prompt
+            # is kept too.
             out, prompt, end = b"", ANSWER_PROMPT.encode(), time.monotonic() + 10
             while out.count(prompt) < 2 and time.monotonic() < end:
-                out += read_until(master, prompt, timeout=0.2) or b""
+                if select.select([master], [], [], 0.05)[0]:
+                    out += os.read(master, 65536)
             try:
                 p.stdin.write(keys[7:])
                 p.stdin.close()
