@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the quiz and runs every test: the native build with GCC, the
-# 32-bit Windows program (the end-to-end cases again under Wine), the
-# packages of both and the source tarball, the RPM built from it, the
-# tarball's own suite as a distribution runs it, the release built twice to see
-# that it comes out the same, the same native suite with clang under
+# Builds the quiz and runs every test: the native build with GCC, whose
+# own tests run once, in the source tarball's suite as a distribution runs
+# it, the 32-bit Windows program (the end-to-end cases again under Wine),
+# the packages of both, the RPM built from the tarball, the release built
+# twice to see that it comes out the same, the same native suite with clang under
 # AddressSanitizer and UndefinedBehaviorSanitizer and again with gcov for a
 # report of the lines it runs, a bounded fuzzing run of the input streams,
 # the formatter and the analyser as gates, and the reading benchmark's
@@ -79,7 +79,22 @@ if [ ${#missing[@]} -gt 0 ]; then
 	apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-step() { printf '\n== %s\n' "$*"; }
+# Each step's time, printed as it ends (at the next, or at the end however
+# the command ends), and the whole.
+step_name=
+step_started=$SECONDS
+step_done() {
+	if [ -n "$step_name" ]; then
+		printf '== %s: %d s\n' "$step_name" $((SECONDS - step_started))
+	fi
+}
+step() {
+	step_done
+	step_name=$*
+	step_started=$SECONDS
+	printf '\n== %s\n' "$*"
+}
+trap 'status=$?; step_done; printf "== the test command: %d s, status %d\n" $SECONDS $status' EXIT
 
 step "Windows builds"
 # The 32-bit program is what ships, with its zip and its Windows Installer
@@ -99,14 +114,12 @@ cmake --build --preset suite -j"$jobs"
 rm -f build-suite/exam_*.deb build-suite/exam-*.tar.gz
 cpack --preset suite-deb
 cpack --preset suite-source
-started=$SECONDS
-ctest --preset suite -j"$jobs"
-echo "native and 32-bit Windows suite: $((SECONDS - started)) s"
-WINEPREFIX=$wine_prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
 
 step "the source tarball, built and tested as a distribution does"
 # Unpacked in an empty folder: no git, no network, an unprivileged user,
-# the distribution's own cmake invocation rather than the presets.
+# the distribution's own cmake invocation rather than the presets. Its
+# tests are the native build's own, on the same kind of build (GCC, the
+# default RelWithDebInfo): they run here, the native build's only once.
 dist=$(mktemp -d)
 chmod 755 "$dist"
 tar -xzf build-suite/exam-*.tar.gz -C "$dist"
@@ -116,13 +129,21 @@ offline=()
 if unshare --net true 2>/dev/null; then
 	offline=(unshare --net)
 fi
-started=$SECONDS
 "${offline[@]}" setpriv --reuid=nobody --regid=nogroup --clear-groups \
 	env -i HOME="$dist/home" PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 \
 	sh -c 'cd "$1"/exam-* && cmake -S . -B build >/dev/null &&
-		cmake --build build -j"$2" >/dev/null && ctest --test-dir build -j"$2"' sh "$dist" "$jobs"
-echo "the tarball's suite, as nobody: $((SECONDS - started)) s"
+		cmake --build build -j"$2" >/dev/null &&
+		ctest --test-dir build -j"$2" --output-on-failure &&
+		ctest --test-dir build -N >"$1/tests"' sh "$dist" "$jobs"
+# Their names as one pattern, each whole, its dots and the like escaped.
+ran=$(sed -n 's/^ *Test *#[0-9]*: *//p' "$dist/tests" | sed 's/[][\.*^$+?(){}|]/\\&/g' |
+	paste -sd '|')
 rm -rf "$dist"
+
+step "the packages and the 32-bit Windows program, on the native build"
+# The rest of the native build's tests: what the tarball's suite has not run.
+ctest --preset suite -j"$jobs" -E "^($ran)\$"
+WINEPREFIX=$wine_prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
 
 step "the release workflow, in the same checkout"
 # Its own tree and settings: whatever the suite left must not matter.

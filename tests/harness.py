@@ -2,11 +2,15 @@
 and how to run it in a scratch directory."""
 
 import ctypes
+import fcntl
 import os
 import re
 import signal
+import struct
 import subprocess
 import tempfile
+import termios
+import threading
 import time
 import unicodedata
 
@@ -104,18 +108,88 @@ USAGE = ("usage: exam [-q file]\n"
 # by the manual page and the guide from the build and by the README, which
 # test_documents.py checks.
 DECLINE_PAUSE = 1.5
-# What a timed decline may take beyond the pause: a busy machine's delays,
-# short of a pause grown by a second or more; and for the Windows program
-# Wine's start, which a busy machine makes take seconds (a decline of
-# 6.6 s in all has been seen), short of a pause grown tenfold.
-PAUSE_SLACK, WINE_SLACK = 0.9, 6.0
+# What a timed decline may take beyond the pause, measured from the moment
+# the reply was read or the closing word seen, so that no start of the
+# program, Wine's included, is in it: the exit and the test's own polling.
+# The fault it is for is a pause grown by half (3 s for 1.5 s): the slack
+# stays short of the 1.5 s that adds. Where no such moment can be seen,
+# the whole run is bounded, only against a pause that never ends, short of
+# the run's own limit: a busy machine has taken Wine 18 s to start.
+PAUSE_SLACK, ENDLESS_PAUSE = 1.0, 45
 
 
-def assert_paused(took, exe, what="the decline"):
-    """took s, from before what began to its end, is the pause."""
-    most = DECLINE_PAUSE + PAUSE_SLACK + (WINE_SLACK if exe.endswith(".exe") else 0)
-    assert took >= DECLINE_PAUSE - 0.05, f"{what} ended after {took:.2f} s, before its pause"
-    assert took <= most, f"{what} ended after {took:.2f} s, a pause of {DECLINE_PAUSE} s"
+def load():
+    """The machine's load, for a message on a time: was it the program or
+    the machine?"""
+    return "load average %.2f, %.2f, %.2f" % os.getloadavg()
+
+
+def assert_took(took, most, what, fault):
+    """took s is at most most s, the bound against fault."""
+    assert took <= most, (f"{what} took {took:.2f} s, over its bound of {most:.2f} s, "
+                          f"which is there for {fault}; {load()}")
+
+
+def assert_paused(took, since=None, what="the decline", asleep=None):
+    """took s, from before what began to its end, is at least the pause.
+    The pause itself, asleep s (watch_sleeping) where the program's sleep
+    is seen, or else since s, from a moment at or before it began (the
+    reply read, the closing word seen) to the end, is at most the pause
+    and PAUSE_SLACK; without either, took is only short of an endless
+    pause."""
+    assert took >= DECLINE_PAUSE - 0.05, \
+        f"{what} ended after {took:.2f} s, before its pause of {DECLINE_PAUSE} s; {load()}"
+    fault = f"a pause longer than {DECLINE_PAUSE} s"
+    if asleep is not None:
+        assert_took(asleep, DECLINE_PAUSE + PAUSE_SLACK, what + ", asleep", fault)
+    elif since is not None:
+        assert_took(since, DECLINE_PAUSE + PAUSE_SLACK, what + " from its reply", fault)
+    else:
+        assert_took(took, ENDLESS_PAUSE, what, "a pause that never ends")
+
+
+# The system calls of a sleep on x86-64: nanosleep, clock_nanosleep.
+SLEEPS = ("35", "230")
+
+
+def watch_sleeping(pid):
+    """Watches process pid's system calls, however busy the machine, until
+    the function returned is called: it gives the seconds from the first
+    time the process was seen asleep to the last, where a busy machine can
+    only shorten them; None where its calls cannot be read (the Windows
+    program's are Wine's)."""
+    seen, done = [], threading.Event()
+
+    def watch():
+        first = True
+        while not done.is_set():
+            try:
+                with open(f"/proc/{pid}/syscall") as f:
+                    call = f.read().split()[:1]
+            except PermissionError:
+                # Hidden from the start, or the process is ending.
+                if first:
+                    seen.append(None)
+                return
+            except OSError:
+                return
+            first = False
+            if call and call[0] in SLEEPS:
+                seen.append(time.monotonic())
+            time.sleep(0.005)
+
+    watcher = threading.Thread(target=watch, daemon=True)
+    watcher.start()
+
+    def asleep():
+        done.set()
+        watcher.join()
+        if None in seen:
+            return None
+        return seen[-1] - seen[0] if seen else 0.0
+    return asleep
+
+
 QUESTIONS = [
     (":> 1. 다음 중, 반복문이 아닌 문법은 무엇인가.",
      ":> - 1. while문 / 2. switch문 / 3. do ~ while문 / 4. for문"),
@@ -202,6 +276,49 @@ OUT_OF_RANGE = "범위를 벗어 난 숫자입니다."
 # tests/texts_test.cpp, quoted by the guide from the build and by the
 # README, which test_documents.py checks.
 CLOSE_PROMPT = "창을 닫으려면 Enter 키를 누르십시오."
+
+
+# How long a case that expects more from the program waits for it to
+# write anything, and how long the program may sit at a prompt, reading,
+# with the input it was given gone: past either, it waits where the case
+# did not expect, and the case fails at once rather than at its time limit.
+QUIET, UNANSWERED = 5.0, 1.0
+
+
+def waiting_at(text):
+    """Where the program waits in what it showed: the last question by its
+    line, or the start prompt."""
+    for line in reversed(text.replace("\r", "").split("\n")):
+        # After a clear, whatever its bytes.
+        found = re.search(r":> (\d+)\. .*", line)
+        if found:
+            return f"question {found[1]} ({found[0].strip()!r})"
+    return "the start prompt" if START_PROMPT in text else "no question yet"
+
+
+def decoded(out):
+    """A terminal's bytes as text, UTF-8 or else as held."""
+    try:
+        return out.decode("utf-8")
+    except UnicodeDecodeError:
+        return out.decode("cp949", "replace")
+
+
+def at_a_prompt(out):
+    """The bytes a terminal received end with a prompt, nothing typed after it."""
+    return out.endswith((START_PROMPT.encode(), ANSWER_PROMPT.encode("utf-8"),
+                         ANSWER_PROMPT.encode("cp949")))
+
+
+def assert_not_stuck(out, pid, quiet):
+    """The program that wrote out, quiet s ago the last of it, is not
+    waiting where a case that expects more did not expect: at a prompt,
+    reading its input, for UNANSWERED s, or silent for QUIET s."""
+    unanswered = quiet >= UNANSWERED and at_a_prompt(out) and reading_stdin(pid)
+    assert not unanswered and quiet < QUIET, (
+        f"the program waits at {waiting_at(decoded(out))}, silent for {quiet:.1f} s"
+        f"{', reading at a prompt that the case does not answer' if unanswered else ''}; "
+        f"{load()}; it wrote, last: {decoded(out)[-200:]!r}")
 
 
 def held(text):
@@ -417,11 +534,77 @@ def run(exe, data, cwd, args=(), timeout=60, env=None, **kw):
                           capture_output=True, timeout=timeout, env=env or environment(), **kw)
 
 
+def unread(stream):
+    """The bytes written to a pipe that its reader has not read yet."""
+    return struct.unpack("i", fcntl.ioctl(stream.fileno(), termios.FIONREAD, b"\0" * 4))[0]
+
+
+def timed_run(exe, data, cwd, args=(), timeout=60):
+    """Runs the program as run() does, timed: (the result, s from before
+    its start to its end, s from when it had read all of data to its end,
+    None where there was nothing to read, s it slept (watch_sleeping))."""
+    started = time.monotonic()
+    p = subprocess.Popen(command(exe) + list(args), stdin=subprocess.PIPE,
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=cwd,
+                         env=environment())
+    asleep = watch_sleeping(p.pid)
+    try:
+        read = None
+        if data:
+            p.stdin.write(data)
+            p.stdin.flush()
+            while p.poll() is None and unread(p.stdin) and time.monotonic() < started + timeout:
+                time.sleep(0.005)
+            read = time.monotonic()
+        out, err = p.communicate(timeout=timeout)
+        end = time.monotonic()
+    finally:
+        if p.poll() is None:
+            p.kill()
+            p.wait()
+    result = subprocess.CompletedProcess(p.args, p.returncode, out, err)
+    slept = asleep()
+    slept = None if exe.endswith(".exe") else slept
+    return result, end - started, None if read is None else end - read, slept
+
+
+def exit_status(p, timeout=30):
+    """p's exit status once it ends; fails at once where it sleeps in a
+    read of its input for UNANSWERED s, which a case that expects the end
+    does not answer."""
+    deadline, reading_since = time.monotonic() + timeout, None
+    while True:
+        try:
+            return p.wait(timeout=0.05)
+        except subprocess.TimeoutExpired:
+            now = time.monotonic()
+            if now >= deadline:
+                raise
+        reading_since = (reading_since or now) if reading_stdin(p.pid) else None
+        assert reading_since is None or now - reading_since < UNANSWERED, (
+            f"the program waits for input that the case does not give, reading for "
+            f"{now - reading_since:.1f} s; {load()}")
+
+
 def dies_with_test():
     """Run in a child: the kernel kills it when the test that started it
     ends, however that ends."""
     PR_SET_PDEATHSIG = 1
     ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def tree(pid):
+    """pid and the processes it started, and theirs, as far as they go."""
+    found, i = [pid], 0
+    while i < len(found):
+        try:
+            for task in os.listdir(f"/proc/{found[i]}/task"):
+                with open(f"/proc/{found[i]}/task/{task}/children") as f:
+                    found += [int(c) for c in f.read().split()]
+        except OSError:
+            pass
+        i += 1
+    return found
 
 
 def reading_stdin(pid):

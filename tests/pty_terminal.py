@@ -11,7 +11,7 @@ import subprocess
 import termios
 import time
 
-from harness import scratch
+from harness import assert_not_stuck, scratch
 
 KOREAN_LOCALES = ("ko_KR.UTF-8", "ko_KR.EUC-KR", "ko_KR.CP949")
 # Character sets without Hangul: one with the box characters, one without.
@@ -91,17 +91,24 @@ def run_on_pty(argv, cwd, env, data, timeout=30, columns=0):
     p = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=slave, cwd=cwd, env=env,
                          start_new_session=True)
     os.close(slave)
-    os.write(master, data)
-    out = read_rest(master, p, timeout)
-    os.close(master)
-    return out, p.wait(timeout=timeout)
+    try:
+        os.write(master, data)
+        out = read_rest(master, p, timeout)
+        return out, p.wait(timeout=timeout)
+    finally:
+        os.close(master)
+        if p.poll() is None:
+            p.kill()
+            p.wait()
 
 
 def start_on_terminal(argv, cwd, env, stdin=None, columns=0, echo=False):
     """Starts argv with a new terminal as its controlling terminal, output
     processing and echo off, its input from that terminal or, with
     stdin, from a pipe; process.started is the moment just before it
-    started. (process, master, slave, the slave's modes)."""
+    started, process.running the moment it was running, past exec, however
+    slowly a busy machine started it. (process, master, slave, the slave's
+    modes)."""
     master, slave, attrs = quiet_pty(columns, echo)
 
     def controlling():
@@ -111,7 +118,7 @@ def start_on_terminal(argv, cwd, env, stdin=None, columns=0, echo=False):
     started = time.monotonic()
     p = subprocess.Popen(argv, stdin=slave if stdin is None else subprocess.PIPE, stdout=slave,
                          stderr=slave, cwd=cwd, env=env, preexec_fn=controlling)
-    p.started = started
+    p.started, p.running = started, time.monotonic()
     return p, master, slave, attrs
 
 
@@ -156,9 +163,11 @@ def read_until(master, end, timeout=10):
 
 
 def read_rest(master, p, timeout=10):
-    """What the program writes until it has ended and all of it is read."""
+    """What the program writes until it has ended and all of it is read;
+    fails as soon as it waits where it should go on (assert_not_stuck)."""
     out = b""
     deadline = time.monotonic() + timeout
+    written = time.monotonic()
     while time.monotonic() < deadline:
         if select.select([master], [], [], 0.05)[0]:
             try:
@@ -168,6 +177,9 @@ def read_rest(master, p, timeout=10):
             if not chunk:
                 break
             out += chunk
+            written = time.monotonic()
         elif p.poll() is not None:
             break
+        else:
+            assert_not_stuck(out, p.pid, time.monotonic() - written)
     return out

@@ -143,7 +143,8 @@ def test_end_at_an_exact_moment(exe, scratch_dir, moment):
 
 @pytest.mark.native
 def test_timeout_ends_the_exam_at_the_last_question(exe, scratch_dir, spawn):
-    p = spawn(["timeout", "1", *command(exe)], stdin=subprocess.PIPE,
+    # Time enough for a busy machine to bring it to the last question.
+    p = spawn(["timeout", "5", *command(exe)], stdin=subprocess.PIPE,
               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, cwd=scratch_dir,
               env=environment(), preexec_fn=default_ends)
     p.stdin.write(b"y\n" + typed(*ANSWERS[:-1]))

@@ -10,7 +10,7 @@ import pytest
 
 from harness import (ANSWERS, COMPLETE, COMPLETED, COUNT, answer_file, answer_lines, answers,
                      assert_paused, command, environment, piped_output, reading_stdin, run,
-                     scratch, typed, warning)
+                     scratch, timed_run, typed, warning)
 
 OLD = b"earlier answers\r\n"
 
@@ -96,15 +96,13 @@ def test_piped(exe, scratch_dir, case):
     if case.before is not None:
         with open(path, "wb") as f:
             f.write(case.before)
-    started = time.monotonic()
-    r = run(exe, case.stdin, scratch_dir, case.args)
-    took = time.monotonic() - started
+    r, took, since_read, asleep = timed_run(exe, case.stdin, scratch_dir, case.args)
     assert r.returncode == case.status
     assert r.stdout == piped_output(case.shown, case.refused, case.declined)
     assert r.stderr == b""
     assert answer_file(scratch_dir) == case.exam_txt
     if case.declined:
-        assert_paused(took, exe)
+        assert_paused(took, since_read, asleep=asleep)
     assert sorted(os.listdir(scratch_dir)) in ([], ["Exam.txt"])
 
 

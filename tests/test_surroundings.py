@@ -11,7 +11,7 @@ import time
 import pytest
 
 from harness import (ANSWERS, COMPLETE, COMPLETED, COUNT, answer_file, answer_lines, answers,
-                     command, environment, piped_output, run, typed, warning)
+                     assert_took, command, environment, piped_output, run, typed, warning)
 
 
 def shell(exe, redirect, stdin, d):
@@ -91,7 +91,10 @@ def test_long_input(exe, scratch_dir, stdin, status, exam_txt):
     took = time.monotonic() - started
     assert r.returncode == status
     assert answer_file(scratch_dir) == exam_txt
-    assert took <= 20
+    # A run takes well under a second natively, and Wine on a busy machine
+    # has taken 28 s; reading that goes over the input again for each byte
+    # or line would take far longer on these.
+    assert_took(took, 50, "the run", "reading that grows with the square of the input")
 
 
 @pytest.mark.native

@@ -9,7 +9,7 @@ import pytest
 from harness import (ANSWER_PROMPT, ANSWERS, BANNER, BANNER_TEXTS, CLOSING_WORD, COMPLETED,
                      COUNT, OUT_OF_RANGE, QUESTIONS, START_PROMPT, WINE, WINE_CMD,
                      answer_lines, answers, assert_paused, command, display_columns, filled,
-                     question, rows, windows_path)
+                     question, rows, watch_sleeping, windows_path)
 
 # Answers of an earlier examinee, for a session that starts with them.
 OLD = b"1 \r\n1 \r\n1 \r\n"
@@ -62,6 +62,7 @@ def test_out_of_range(exe, tmux):
 def test_decline(exe, tmux):
     t = tmux(command(exe))
     t.wait_for_prompt()
+    asleep = watch_sleeping(t.program_pid())
     typed = time.monotonic()  # the pause cannot have begun before this
     t.keys("n", "Enter")
     # The closing word is on the screen while the program pauses, not
@@ -72,7 +73,8 @@ def test_decline(exe, tmux):
     assert t.row_of(filled(BANNER[1])) == 1, "banner cleared on a decline"
     t.wait_for("the end", lambda: t.ended_with() == 0)
     end = time.monotonic()
-    assert_paused(end - typed, exe, "from the reply, the run")
+    slept = None if exe.endswith(".exe") else asleep()
+    assert_paused(end - typed, end - shown, "from the reply, the run", slept)
     assert end - shown >= 0.5, (f"closing word first seen {shown - typed:.2f} s after the reply "
                                 f"and {end - shown:.2f} s before the end, not for the pause")
     assert t.answers() is None, "Exam.txt made on a decline"

@@ -18,8 +18,9 @@ import pytest
 
 from harness import (ANSWER_PROMPT, ANSWERS, CLOSING_WORD, COMPLETE, COMPLETED, COUNT,
                      EXIT_UNSHOWN, OUT_OF_RANGE, START_PROMPT, answer_file, answer_lines,
-                     answers, assert_completed, assert_paused, filled, held, intro, piped_output,
-                     question, scratch, typed, wait_until)
+                     answers, assert_completed, assert_paused, assert_took, exit_status, filled,
+                     held, intro, load, piped_output, question, scratch, typed, wait_until,
+                     watch_sleeping)
 from pty_terminal import (compile_entry, korean_env, quiet_pty, read_rest, read_until,
                           run_as_terminal, run_on_pty, start_on_terminal, terminfo_bytes,
                           terminfo_clear, width_question)
@@ -33,13 +34,14 @@ SLOW_CLEAR = "slowclear|a terminal that clears slowly,\n\tclear=\\E[H\\E[2J$<200
 CLEAR_ROOM = 1024
 
 # How long the program waits for the terminal's answer (console/probe.h),
-# and the bound on the start prompt where it must not wait: a second short
-# of that wait, with room for a machine busy with other work (a start of
-# 0.48 s has been seen beside two busy loops and Wine's tests). A terminal
-# that never answers shows the prompt within 2 s of the start: the wait
-# and the program's start.
+# and the bound on the start prompt where it must not wait, from when the
+# program was running (its start's own slowness is not its fault): the
+# fault it is for is a start that waits the whole wait all the same, whose
+# prompt can come no sooner than PROBE_WAIT after that, so the bound keeps
+# all of the wait but a little for a busy machine. The same room past the
+# wait is for a wait that goes on past its time.
 PROBE_WAIT = 1.7
-PROMPT_BOUND = 0.7
+PROMPT_BOUND = PROBE_WAIT - 0.2
 # Ctrl+S and Ctrl+Q: output stopped and started again.
 XOFF, XON = b"\x13", b"\x11"
 # The answer a slow link brings after the wait: where the cursor was,
@@ -268,7 +270,6 @@ def test_box_width(exe, scratch_dir, locales, xterm_clear, case):
         # Output stopped, as by Ctrl+S: the program's next write waits, so
         # that its modes are seen as they are when it writes the banner.
         os.write(master, XOFF + case.ahead)
-        answered = time.monotonic()
         if isinstance(case.answer, int):
             # Where it was, then where the box character left it.
             os.write(master, b"\033[12;5R\033[12;%dR" % (5 + case.answer))
@@ -284,12 +285,15 @@ def test_box_width(exe, scratch_dir, locales, xterm_clear, case):
         # The wait is measured from before the start, so that no slowness
         # of this side shortens it; its end from the question, so that no
         # slowness of the start lengthens it; the answer's effect from when
-        # it was written, well within the wait on a busy machine.
+        # the program was running, short of the whole wait that it must cut.
         if not isinstance(case.answer, int):
-            assert given_back - p.started >= PROBE_WAIT, "gave up waiting before its time"
-            assert given_back - asked <= PROBE_WAIT + PROMPT_BOUND, "waited past its time"
+            assert given_back - p.started >= PROBE_WAIT, \
+                f"gave up waiting after {given_back - p.started:.2f} s, before its time; {load()}"
+            assert_took(given_back - asked, PROBE_WAIT + PROMPT_BOUND, "the wait",
+                        "a wait that goes on past its time")
         else:
-            assert given_back - answered <= PROMPT_BOUND, "start prompt long after the answer"
+            assert_took(given_back - p.running, PROMPT_BOUND, "the start to the prompt",
+                        "a wait that goes on after the answer came")
         if case.answer == "late":
             os.write(master, LATE_ANSWER)
         # The reply is taken when its line ends, not before: nothing
@@ -317,14 +321,15 @@ def test_box_width(exe, scratch_dir, locales, xterm_clear, case):
 # after the wait shows as the terminal echoes it, where the cursor stands,
 # and is taken out of the input. Each case: seconds from the question to
 # the answer (None: never), the keys typed before it and after it, each
-# after the screen has shown what the keys before called for.
+# after the screen has shown what the keys before called for. An answer in
+# time comes half a second before the wait's end, room for a busy machine.
 LATE = {
     "decline_answered_after_0.7_s": (0.7, [], [b"n\n"]),
-    "decline_answered_after_1.5_s": (1.5, [], [b"n\n"]),
+    "decline_answered_after_1.2_s": (1.2, [], [b"n\n"]),
     "start_answered_after_0.7_s": (0.7, [], [b"y\n", *(typed(a) for a in ANSWERS)]),
-    "start_answered_after_1.5_s": (1.5, [], [b"y\n", *(typed(a) for a in ANSWERS)]),
+    "start_answered_after_1.2_s": (1.2, [], [b"y\n", *(typed(a) for a in ANSWERS)]),
     "reply_typed_before_the_answer_0.7_s": (0.7, [b"n"], [b"\n"]),
-    "answers_typed_before_the_answer_1.5_s": (1.5, [b"y\n", b"1"],
+    "answers_typed_before_the_answer_1.2_s": (1.2, [b"y\n", b"1"],
                                               [b"\n", *(typed(a) for a in ANSWERS[1:])]),
     "never_answered_a_line_begun_in_the_wait": (None, [b"y"],
                                                 [b"\n", *(typed(a) for a in ANSWERS)]),
@@ -379,7 +384,12 @@ def test_a_late_answer_is_never_echoed(exe, scratch_dir, locales, xterm_clear, d
                 assert termios.tcgetattr(master) == attrs, "modes not restored at the prompt"
             if keys is None:
                 if delay is not None:
-                    time.sleep(max(0.0, asked + delay - time.monotonic()))
+                    # In time from when the program was running, so that
+                    # it is in time however late this side saw the
+                    # question; late from the question, however late the
+                    # program asked.
+                    since = p.running if in_time else asked
+                    time.sleep(max(0.0, since + delay - time.monotonic()))
                     os.write(master, LATE_ANSWER)
             else:
                 os.write(master, keys)
@@ -402,11 +412,14 @@ def test_keys_after_the_reply_stay_for_the_shell(exe, scratch_dir, locales):
     p, master, slave, _ = start_on_terminal([exe], scratch_dir, env)
     try:
         assert read_until(master, START_PROMPT.encode()) is not None, "no start prompt"
-        os.write(master, b"n\n")
+        asleep = watch_sleeping(p.pid)
         replied = time.monotonic()
+        os.write(master, b"n\n")
         os.write(master, b"ls\n")
+        assert read_until(master, CLOSING_WORD.encode()) is not None, "no closing word"
+        shown = time.monotonic()
         status = p.wait(timeout=10)
-        took = time.monotonic() - replied
+        took, since = time.monotonic() - replied, time.monotonic() - shown
         os.set_blocking(slave, False)
         left = os.read(slave, 100) if select.select([slave], [], [], 0.5)[0] else b""
     finally:
@@ -415,7 +428,7 @@ def test_keys_after_the_reply_stay_for_the_shell(exe, scratch_dir, locales):
         os.close(master)
         os.close(slave)
     assert status == 0
-    assert_paused(took, exe)
+    assert_paused(took, since, asleep=asleep())
     assert left == b"ls\n", "the shell's line was taken"
 
 
@@ -442,7 +455,8 @@ def test_box_width_not_asked(exe, scratch_dir, locales, term, via, stty):
         shown = other if via == "other_terminal" else master
         out = read_until(shown, START_PROMPT.encode())
         assert out, "no start prompt"
-        assert time.monotonic() - p.started <= PROMPT_BOUND, "start prompt late"
+        assert_took(time.monotonic() - p.running, PROMPT_BOUND, "the start to the prompt",
+                    "a wait where nothing is asked")
         if via != "pipe":
             os.write(master, COMPLETE)
         return out + read_rest(shown, p)
@@ -540,7 +554,7 @@ def typed_output_to_a_file(exe, d, env, spawn, columns, keys):
             p = spawn([exe], stdin=slave, stdout=out, stderr=slave, cwd=d, env=env,
                       start_new_session=True)
         os.write(master, keys)
-        status = p.wait(timeout=30)
+        status = exit_status(p)
     finally:
         os.close(slave)
         os.close(master)
@@ -563,9 +577,12 @@ def test_ctrl_z_byte_as_the_input_is(exe, scratch_dir, locales, spawn, input_fro
         def play(master, attrs, p):
             p.stdin.write(keys[:7])
             p.stdin.flush()
+            # All that came, however slowly: a read short of the prompt
+            # is kept too.
             out, prompt, end = b"", ANSWER_PROMPT.encode(), time.monotonic() + 10
             while out.count(prompt) < 2 and time.monotonic() < end:
-                out += read_until(master, prompt, timeout=0.2) or b""
+                if select.select([master], [], [], 0.05)[0]:
+                    out += os.read(master, 65536)
             try:
                 p.stdin.write(keys[7:])
                 p.stdin.close()

@@ -6,7 +6,8 @@ import subprocess
 import sys
 import time
 
-from harness import ANSWER_PROMPT, ANSWERS, START_PROMPT, answer_file, display_columns, question
+from harness import (ANSWER_PROMPT, ANSWERS, QUIET, START_PROMPT, UNANSWERED, answer_file,
+                     display_columns, load, question, reading_stdin, tree, waiting_at)
 
 # Runs the program as the terminal's foreground job would, with the keys
 # that send signals left to it alone, then says how it ended and stays,
@@ -56,7 +57,8 @@ class Session:
     def start(self, argv, locale, width):
         # The columns the program writes for: a Windows console is given
         # one less than its window.
-        self.columns = width - any(str(a).endswith(".exe") for a in argv)
+        self.wine = any(str(a).endswith(".exe") for a in argv)
+        self.columns = width - self.wine
         # As separate arguments tmux runs the keeper itself, not through the
         # user's shell, which as the pane's process would die by a Ctrl+\ or
         # a Ctrl+C typed to the program and take the pane with it.
@@ -86,20 +88,53 @@ class Session:
 
     def wait_for(self, what, test, timeout=30):
         """Waits until test() holds; fails, showing the screen, when it
-        does not within timeout s."""
+        does not within timeout s, or at once when the program waits at a
+        prompt instead, its screen unchanged (waiting_at)."""
         end = time.monotonic() + timeout
+        last, changed = None, time.monotonic()
         while time.monotonic() < end:
             if test():
                 return
+            screen = self.screen()
+            if screen != last:
+                last, changed = screen, time.monotonic()
+            else:
+                shown = self.waiting_at(screen, time.monotonic() - changed)
+                # What it waits at may be what the case waits for, shown
+                # since test() was asked.
+                if shown and not test():
+                    raise AssertionError(f"waiting for {what}, the program waits at {shown}; "
+                                         f"{load()}; screen:\n" + "\n".join(screen))
             time.sleep(0.05)
-        raise AssertionError(f"timed out waiting for {what}; screen:\n" + "\n".join(self.screen()))
+        raise AssertionError(f"timed out waiting for {what}; {load()}; screen:\n"
+                             + "\n".join(self.screen()))
+
+    def waiting_at(self, screen, unchanged):
+        """Where the program waits, screen unchanged for that many s, at a
+        prompt with nothing typed after it: reading its input for
+        UNANSWERED s (where that can be seen), or for QUIET s; None while
+        it does not."""
+        if unchanged < UNANSWERED or self.ended_with() is not None:
+            return None
+        prompt = next((p for p in (ANSWER_PROMPT, START_PROMPT) if self.at_prompt(p, screen)),
+                      None)
+        # The program itself, or the one it runs (a slow link's); under
+        # Wine its console's own reader is always reading.
+        pid = None if self.wine else self.program_pid()
+        reading = pid is not None and any(reading_stdin(p) for p in tree(pid))
+        if prompt is None or not (reading or unchanged >= QUIET):
+            return None
+        return (waiting_at("\n".join(screen))
+                + f", its screen unchanged for {unchanged:.1f} s"
+                + (", reading at a prompt that the case does not answer" if reading else ""))
 
     def row_of(self, text):
         return next((i for i, l in enumerate(self.screen()) if l.rstrip() == text.rstrip()), -1)
 
-    def at_prompt(self, prompt):
-        """The prompt is the last thing on screen and the cursor waits after it."""
-        lines = [l for l in self.screen() if l.strip()]
+    def at_prompt(self, prompt, screen=None):
+        """The prompt is the last thing on screen (or on the screen given)
+        and the cursor waits after it."""
+        lines = [l for l in (screen or self.screen()) if l.strip()]
         return (bool(lines) and lines[-1] == prompt.rstrip()
                 and self.pane("#{cursor_x}") == str(display_columns(prompt)))
 
