@@ -134,6 +134,9 @@ GOOD = {
 
 @pytest.mark.parametrize("case", GOOD.values(), ids=GOOD.keys())
 def test_good_file(exe, scratch_dir, case):
+    if exe.endswith(".exe") and case is GOOD["as_many_as_the_limit"]:
+        pytest.skip("the limit is the reader's, the same code natively; under Wine a hundred "
+                    "clears of the console take minutes on a busy machine")
     path = os.path.join(scratch_dir, "q.txt")
     with open(path, "wb") as f:
         f.write(case.data)
