@@ -219,4 +219,4 @@ def test_a_character_begun_is_not_waited_for(exe, scratch_dir, spawn, begun):
     assert status == 0
     assert p.stdout.read() == piped_output(0, declined=True)
     assert answer_file(scratch_dir) is None
-    assert_paused(took, exe)
+    assert_paused(took)
