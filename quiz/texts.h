@@ -59,6 +59,7 @@ extern const char mark_files_word[];
 extern const char mark_one_file_word[];
 extern const char not_an_answer[];
 extern const char too_many_answers[];
+extern const char answers_too_long[];
 extern const char no_answer_line[];
 extern const char standard_output[];
 extern const char usage_no_answer_files[];

@@ -59,6 +59,10 @@ SHEETS = [
     Sheet("no_last_line_end.txt", b"3 \r\n4 \r\n1 ", "XOO"),
     Sheet("김 민수 2번.txt", b"2 \r\n4 \r\n3 \r\n", "OOX"),  # Hangul and blanks
     Sheet("park, j.txt", b"2 \n", "O--"),  # a comma, for the CSV
+    # As an editor saves them: the blank trimmed, Notepad's UTF-8 mark and
+    # empty lines at the end.
+    Sheet("digit_alone.txt", b"2\n4\n1\n", "OOO"),
+    Sheet("notepad.txt", b"\xef\xbb\xbf2 \r\n1 \r\n\r\n\r\n", "OX-"),
 ]
 
 
@@ -175,14 +179,16 @@ def test_csv(exe, mark, scratch_dir, args):
 
 # Files that are no answer files, each put among the good ones, with the
 # line the message names and its reason (None: the system's).
+NOT_AN_ANSWER = "an answer line is a digit 1 to 4, as the quiz writes it"
 BAD = [
-    (Sheet("five.txt", b"1 \r\n5 \r\n", ""), 2, "not a digit 1 to 4 and a blank"),
+    (Sheet("five.txt", b"1 \r\n5 \r\n", ""), 2, NOT_AN_ANSWER),
     (Sheet("four_lines.txt", b"1 \r\n2 \r\n3 \r\n4 \r\n", ""), 4,
      "more answers than the key has questions"),
-    (Sheet("blank_line.txt", b"1 \r\n\r\n2 \r\n", ""), 2, "not a digit 1 to 4 and a blank"),
-    (Sheet("no_blank.txt", b"1\r\n", ""), 1, "not a digit 1 to 4 and a blank"),
-    (Sheet("cr_alone.txt", b"1 \r2 \r", ""), 1, "not a digit 1 to 4 and a blank"),
-    (Sheet("utf16.txt", "1 \r\n".encode("utf-16"), ""), 1, "not a digit 1 to 4 and a blank"),
+    (Sheet("blank_line.txt", b"1 \r\n\r\n2 \r\n", ""), 2, NOT_AN_ANSWER),
+    (Sheet("leading_blank.txt", b" 1\r\n", ""), 1, NOT_AN_ANSWER),
+    (Sheet("two_digits.txt", b"1 \r\n12\r\n", ""), 2, NOT_AN_ANSWER),
+    (Sheet("cr_alone.txt", b"1 \r2 \r", ""), 1, NOT_AN_ANSWER),
+    (Sheet("utf16.txt", "1 \r\n".encode("utf-16"), ""), 1, NOT_AN_ANSWER),
     (Sheet("huge.txt", b"1 \r\n" * 100000, ""), 4, "more answers than the key has questions"),
 ]
 
