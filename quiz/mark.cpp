@@ -283,9 +283,8 @@ void warn_left_out(std::size_t left_out, std::size_t count)
 {
 	char what[80];
 	std::size_t n = decimal(left_out, what);
-	const char *of = mark_left_out_of;
-	std::memcpy(what + n, of, std::strlen(of));
-	n += std::strlen(of);
+	std::memcpy(what + n, mark_left_out_of, std::strlen(mark_left_out_of) + 1);
+	n += std::strlen(mark_left_out_of);
 	n += decimal(count, what + n);
 	const char *word = count == 1 ? mark_answer_file_word : mark_answer_files_word;
 	std::memcpy(what + n, word, std::strlen(word) + 1);
