@@ -264,6 +264,10 @@ bool aiken_parse(const unsigned char *bytes, std::size_t len, aiken_sheet *out, 
 		return fail(&r, 0, "the file is over %d bytes", (int)AIKEN_FILE_MAX);
 	const unsigned char *p = bytes;
 	std::size_t n = len;
+	// Notepad's "Unicode", told apart from text that is merely wrong.
+	if (n >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF)))
+		return fail(&r, 1,
+		    "UTF-16 text, as Notepad's \"Unicode\" saves it: save it as UTF-8 or ANSI");
 	bool bom = n >= sizeof BOM && std::memcmp(p, BOM, sizeof BOM) == 0;
 	if (bom) {
 		p += sizeof BOM;

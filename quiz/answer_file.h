@@ -1,17 +1,22 @@
 // An answer file as the quiz writes it, read back from its bytes: one line
-// a question, the digit 1 to 4, a blank and CR LF. LF alone and a last line
-// without its end are taken too, as an editor or a mail client leaves them.
+// a question, the digit 1 to 4, a blank and CR LF. What an editor or a mail
+// client leaves is taken too: the digit without its blank, LF alone, a last
+// line without its end, empty lines at the end, a UTF-8 mark at the start.
 #ifndef QUIZ_ANSWER_FILE_H
 #define QUIZ_ANSWER_FILE_H
 
 #include <cstddef>
 #include <cstdint>
 
+// The empty lines an answer file may end in, CR LF each.
+constexpr std::size_t ANSWER_FILE_EMPTY_LINES = 32;
+
 // The bytes an answer file of n questions can hold, and one more, so that
-// a file read into a buffer of this size and filled is known to be longer.
+// a file read into a buffer of this size and filled is known to be longer:
+// the UTF-8 mark, each answer's line, the empty lines at the end.
 constexpr std::size_t answer_file_room(std::size_t questions) noexcept
 {
-	return 4 * questions + 1;
+	return 3 + 4 * questions + 2 * ANSWER_FILE_EMPTY_LINES + 1;
 }
 
 struct answer_fault {

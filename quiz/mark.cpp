@@ -279,6 +279,18 @@ std::size_t mark_files(const unsigned char *key, std::size_t questions, char *co
 	return count - marked;
 }
 
+void warn_left_out(std::size_t left_out, std::size_t count)
+{
+	char what[80];
+	std::size_t n = decimal(left_out, what);
+	std::memcpy(what + n, mark_left_out_of, std::strlen(mark_left_out_of) + 1);
+	n += std::strlen(mark_left_out_of);
+	n += decimal(count, what + n);
+	const char *word = count == 1 ? mark_answer_file_word : mark_answer_files_word;
+	std::memcpy(what + n, word, std::strlen(word) + 1);
+	con_warn(what, mark_left_out);
+}
+
 } // namespace
 
 int mark_run(const char *key_file, char *const *names, std::size_t count, mark_form form)
@@ -288,7 +300,8 @@ int mark_run(const char *key_file, char *const *names, std::size_t count, mark_f
 	int status = key_read(key_file, key, &questions);
 	if (status != 0)
 		return status;
-	status = mark_files(key, questions, names, count, form) == 0 ? 0 : EXIT_LEFT_OUT;
+	std::size_t left_out = mark_files(key, questions, names, count, form);
+	status = left_out == 0 ? 0 : EXIT_LEFT_OUT;
 	// Marks that did not all reach the table or the CSV outrank the files
 	// left out.
 	const char *why;
@@ -296,5 +309,9 @@ int mark_run(const char *key_file, char *const *names, std::size_t count, mark_f
 		con_warn(standard_output, why);
 		status = CON_EXIT_LOST;
 	}
+	// Once more after the rows, which a redirected table or CSV does not
+	// show beside the messages.
+	if (left_out != 0)
+		warn_left_out(left_out, count);
 	return status;
 }

@@ -31,6 +31,14 @@ exam_options wrong(const char *what, const char *why)
 	return exam_options{MODE_WRONG, nullptr, nullptr, false, nullptr, 0};
 }
 
+// The option whose operand optarg is, as its kind was typed: "-q" or
+// "--questions", the operand joined to it or the next argument.
+const char *option_typed(char **argv, const char *letter, const char *word)
+{
+	const char *arg = optarg == argv[optind - 1] ? argv[optind - 2] : argv[optind - 1];
+	return arg[1] == '-' ? word : letter;
+}
+
 } // namespace
 
 exam_options options_parse(int argc, char **argv)
@@ -42,6 +50,10 @@ exam_options options_parse(int argc, char **argv)
 		// The argument at fault, as it was typed: "-x", "--nosuch=1".
 		const char *typed = argv[optind - 1];
 		char letter[3] = {'-', (char)optopt, '\0'};
+		// An empty operand names no file, as a missing one does not.
+		if ((c == 'q' || c == OPT_MARK) && *optarg == '\0')
+			return wrong(c == 'q' ? option_typed(argv, "-q", "--questions") : "--mark",
+			    usage_no_operand);
 		switch (c) {
 		case 'q': o.questions = optarg; break;
 		case OPT_HELP: o.mode = MODE_HELP; break;

@@ -83,6 +83,7 @@ struct bad_case {
 };
 
 const std::string FOUR = "A) a\nB) b\nC) c\nD) d\n";
+const char UTF16[] = "UTF-16 text, as Notepad's \"Unicode\" saves it: save it as UTF-8 or ANSI";
 
 const bad_case bad[] = {
     {"blank_line_between_question_and_choices", "Q\n\nA) a\nB) b\nC) c\nD) d\n", 2,
@@ -111,6 +112,9 @@ const bad_case bad[] = {
     // (a CP949 pair), CP949 on line 1 (a UTF-8 sequence of three bytes).
     {"later_fault_of_the_two", GA + "\n\n" + GA949 + "\n", 3,
         "text that is neither UTF-8 nor CP949"},
+    // Notepad's "Unicode", either byte order.
+    {"utf16_little_endian", std::string("\xff\xfeQ\0\n\0", 6) + FOUR, 1, UTF16},
+    {"utf16_big_endian", std::string("\xfe\xff\0Q\0\n", 6) + FOUR, 1, UTF16},
     {"over_the_file_limit", std::string(AIKEN_FILE_MAX + 1, '\n'), 0,
         "the file is over 65536 bytes"},
 };

@@ -25,8 +25,9 @@ struct bad_case {
 	const char *reason;
 };
 
-const char NOT_AN_ANSWER[] = "not a digit 1 to 4 and a blank";
+const char NOT_AN_ANSWER[] = "an answer line is a digit 1 to 4, as the quiz writes it";
 const char TOO_MANY[] = "more answers than the key has questions";
+const char TOO_LONG[] = "more empty lines at the end than an answer file may have";
 
 // clang-format off
 const good_case good[] = {
@@ -38,25 +39,40 @@ const good_case good[] = {
 	{"empty_refused_at_once", "", "000"},
 	{"one_answer", "4 \r\n", "400"},
 	{"two_answers_no_last_line_end", "3 \r\n1 ", "310"},
+	// An editor trims the blank, adds empty lines or Notepad's UTF-8 mark.
+	{"digit_alone", "1\n2\n3\n", "123"},
+	{"digit_alone_crlf", "1\r\n2 \r\n3\r\n", "123"},
+	{"digit_alone_at_the_end", "1 \r\n2", "120"},
+	{"empty_line_after_the_last", "1 \r\n2 \r\n3 \r\n\r\n", "123"},
+	{"empty_lines_after_the_last", "1 \r\n2 \r\n3 \r\n\r\n\n\r\n", "123"},
+	{"empty_lines_after_a_short_one", "4 \r\n\r\n\r\n", "400"},
+	{"byte_order_mark", "\xEF\xBB\xBF" "1 \r\n2 \r\n", "120"},
+	{"byte_order_mark_digit_alone", "\xEF\xBB\xBF" "3\r\n3\r\n3\r\n\r\n", "333"},
+	{"byte_order_mark_alone", "\xEF\xBB\xBF", "000"},
 };
 
 const bad_case bad[] = {
 	{"digit_out_of_range", "5 \r\n", 1, NOT_AN_ANSWER},
 	{"zero", "1 \r\n0 \r\n", 2, NOT_AN_ANSWER},
-	{"no_blank", "1\r\n2 \r\n", 1, NOT_AN_ANSWER},
-	{"digit_alone_at_the_end", "1 \r\n2", 2, NOT_AN_ANSWER},
 	{"two_blanks", "1  \r\n", 1, NOT_AN_ANSWER},
 	{"two_digits", "12 \r\n", 1, NOT_AN_ANSWER},
 	{"empty_line_between", "1 \r\n\r\n2 \r\n", 2, NOT_AN_ANSWER},
 	{"empty_line_first", "\n1 \n", 1, NOT_AN_ANSWER},
 	{"cr_alone_at_the_end", "1 \r", 1, NOT_AN_ANSWER},
 	{"cr_alone_between", "1 \r2 \r\n", 1, NOT_AN_ANSWER},
-	{"byte_order_mark", "\xEF\xBB\xBF" "1 \r\n", 1, NOT_AN_ANSWER},
 	{"ctrl_z_after_the_lines", "1 \r\n\x1A", 2, NOT_AN_ANSWER},
 	{"nul_byte", std::string("1 \r\n\0 \r\n", 8), 2, NOT_AN_ANSWER},
 	{"a_word", "yes\r\n", 1, NOT_AN_ANSWER},
+	{"leading_blank", " 1\r\n", 1, NOT_AN_ANSWER},
+	{"blank_before_the_digit_alone", "1 \r\n 2\r\n", 2, NOT_AN_ANSWER},
+	{"a_letter", "1 \r\na\r\n", 2, NOT_AN_ANSWER},
+	{"a_letter_after_the_digit", "1a\r\n", 1, NOT_AN_ANSWER},
+	{"cr_alone_after_the_last", "1 \r\n\r", 2, NOT_AN_ANSWER},
+	{"byte_order_mark_twice", "\xEF\xBB\xBF\xEF\xBB\xBF" "1 \r\n", 1, NOT_AN_ANSWER},
+	{"byte_order_mark_cut_short", "\xEF\xBB" "1 \r\n", 1, NOT_AN_ANSWER},
+	{"byte_order_mark_on_the_second_line", "1 \r\n\xEF\xBB\xBF" "2 \r\n", 2, NOT_AN_ANSWER},
+	{"empty_line_then_an_answer_too_many", "1 \r\n2 \r\n3 \r\n\r\n4 \r\n", 4, TOO_MANY},
 	{"one_answer_too_many", "1 \r\n2 \r\n3 \r\n4 \r\n", 4, TOO_MANY},
-	{"empty_line_after_the_last", "1 \r\n2 \r\n3 \r\n\r\n", 4, TOO_MANY},
 };
 // clang-format on
 
@@ -92,21 +108,36 @@ TEST_P(AnswerFileBad, NamesTheLineAndWhy)
 }
 
 // Any file longer than the room for a key's answers is no answer file of
-// it, so that a reader filling that room knows the file is too long.
+// it, so that a reader filling that room knows the file is too long: the
+// longest good one, marked, each line CR LF, the most empty lines after.
 TEST(AnswerFile, LongestGoodFileFitsItsRoom)
 {
-	std::string full, longer = "1 \r\n1 \r\n1 \r\n1";
+	std::string full = "\xEF\xBB\xBF";
 	for (std::size_t i = 0; i < KEY; i++)
 		full += "4 \r\n";
+	for (std::size_t i = 0; i < ANSWER_FILE_EMPTY_LINES; i++)
+		full += "\r\n";
 	std::uint8_t answers[KEY];
 	answer_fault fault{};
 	EXPECT_LT(full.size(), answer_file_room(KEY));
 	EXPECT_TRUE(answer_file_parse((const unsigned char *)full.data(), full.size(), KEY, answers,
 	    &fault));
-	ASSERT_EQ(longer.size(), answer_file_room(KEY));
-	EXPECT_FALSE(answer_file_parse((const unsigned char *)longer.data(), longer.size(), KEY,
-	    answers, &fault));
-	EXPECT_EQ(fault.line, KEY + 1);
+	// Cut at the room by the reader: a fourth answer, or one more empty line.
+	struct {
+		std::string bytes;
+		const char *reason;
+	} const longer_ones[] = {
+	    {"1 \r\n1 \r\n1 \r\n1" + std::string(answer_file_room(KEY), ' '), TOO_MANY},
+	    {full + "\n", TOO_LONG},
+	};
+	for (const auto &l : longer_ones) {
+		std::size_t len = answer_file_room(KEY);
+		ASSERT_LE(len, l.bytes.size());
+		EXPECT_FALSE(answer_file_parse((const unsigned char *)l.bytes.data(), len, KEY,
+		    answers, &fault));
+		EXPECT_EQ(fault.line, KEY + 1);
+		EXPECT_STREQ(fault.reason, l.reason);
+	}
 }
 
 std::string name_of(const testing::TestParamInfo<good_case> &info)

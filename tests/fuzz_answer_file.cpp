@@ -16,24 +16,42 @@ void check(bool ok)
 		std::abort();
 }
 
-// The rules over the data split at each LF: a line is a digit 1 to 4 and
-// a blank, then a CR where the LF follows; the last may lack its end.
+// Whether the lines from at on are all empty: each "" or a CR, with its LF.
+bool empty_from(const std::string &data, std::size_t at)
+{
+	while (at < data.size()) {
+		std::size_t lf = data.find('\n', at);
+		if (lf == std::string::npos || lf - at > 1 || (lf > at && data[at] != '\r'))
+			return false;
+		at = lf + 1;
+	}
+	return true;
+}
+
+// The rules over the data split at each LF, after a UTF-8 mark at the
+// start: a line is a digit 1 to 4 and a blank or none, then a CR where the
+// LF follows; the last may lack its end; empty lines may end the file,
+// within its room.
 bool by_lines(const std::string &data, std::size_t questions, std::vector<int> *answers,
     std::size_t *bad_line)
 {
 	answers->assign(questions, 0);
 	std::size_t line = 0;
-	for (std::size_t at = 0; at < data.size(); line++) {
+	std::size_t at = data.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+	for (; at < data.size(); line++) {
+		*bad_line = line + 1;
+		if (empty_from(data, at))
+			return data.size() < answer_file_room(questions);
 		std::size_t lf = data.find('\n', at);
 		std::string l =
 		    data.substr(at, lf == std::string::npos ? std::string::npos : lf - at);
 		at = lf == std::string::npos ? data.size() : lf + 1;
-		*bad_line = line + 1;
 		if (line == questions)
 			return false;
 		if (lf != std::string::npos && !l.empty() && l.back() == '\r')
 			l.pop_back();
-		if (l.size() != 2 || l[0] < '1' || l[0] > '4' || l[1] != ' ')
+		if (l.empty() || l.size() > 2 || l[0] < '1' || l[0] > '4' ||
+		    (l.size() == 2 && l[1] != ' '))
 			return false;
 		(*answers)[line] = l[0] - '0';
 	}

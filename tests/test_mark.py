@@ -59,6 +59,10 @@ SHEETS = [
     Sheet("no_last_line_end.txt", b"3 \r\n4 \r\n1 ", "XOO"),
     Sheet("김 민수 2번.txt", b"2 \r\n4 \r\n3 \r\n", "OOX"),  # Hangul and blanks
     Sheet("park, j.txt", b"2 \n", "O--"),  # a comma, for the CSV
+    # As an editor saves them: the blank trimmed, Notepad's UTF-8 mark and
+    # empty lines at the end.
+    Sheet("digit_alone.txt", b"2\n4\n1\n", "OOO"),
+    Sheet("notepad.txt", b"\xef\xbb\xbf2 \r\n1 \r\n\r\n\r\n", "OX-"),
 ]
 
 
@@ -175,14 +179,16 @@ def test_csv(exe, mark, scratch_dir, args):
 
 # Files that are no answer files, each put among the good ones, with the
 # line the message names and its reason (None: the system's).
+NOT_AN_ANSWER = "an answer line is a digit 1 to 4, as the quiz writes it"
 BAD = [
-    (Sheet("five.txt", b"1 \r\n5 \r\n", ""), 2, "not a digit 1 to 4 and a blank"),
+    (Sheet("five.txt", b"1 \r\n5 \r\n", ""), 2, NOT_AN_ANSWER),
     (Sheet("four_lines.txt", b"1 \r\n2 \r\n3 \r\n4 \r\n", ""), 4,
      "more answers than the key has questions"),
-    (Sheet("blank_line.txt", b"1 \r\n\r\n2 \r\n", ""), 2, "not a digit 1 to 4 and a blank"),
-    (Sheet("no_blank.txt", b"1\r\n", ""), 1, "not a digit 1 to 4 and a blank"),
-    (Sheet("cr_alone.txt", b"1 \r2 \r", ""), 1, "not a digit 1 to 4 and a blank"),
-    (Sheet("utf16.txt", "1 \r\n".encode("utf-16"), ""), 1, "not a digit 1 to 4 and a blank"),
+    (Sheet("blank_line.txt", b"1 \r\n\r\n2 \r\n", ""), 2, NOT_AN_ANSWER),
+    (Sheet("leading_blank.txt", b" 1\r\n", ""), 1, NOT_AN_ANSWER),
+    (Sheet("two_digits.txt", b"1 \r\n12\r\n", ""), 2, NOT_AN_ANSWER),
+    (Sheet("cr_alone.txt", b"1 \r2 \r", ""), 1, NOT_AN_ANSWER),
+    (Sheet("utf16.txt", "1 \r\n".encode("utf-16"), ""), 1, NOT_AN_ANSWER),
     (Sheet("huge.txt", b"1 \r\n" * 100000, ""), 4, "more answers than the key has questions"),
 ]
 
@@ -206,20 +212,36 @@ def test_bad_files_among_good_ones(exe, mark, scratch_dir):
     assert said[-1] == ""
     expect = [f"exam: {s.name}:{line}: {why}" for s, line, why in BAD]
     assert said[:len(BAD)] == expect
+    # The count once more, last.
+    assert said[-2] == f"exam: {len(bad)} of {len(order)} answer files: left out, named above"
+    assert len(said) == len(bad) + 2
     # The system's reasons, as it words them.
     assert said[len(BAD)].startswith("exam: a_folder.txt: ")
     assert said[len(BAD) + 1].startswith("exam: missing.txt: ")
     if not exe.endswith(".exe"):
-        assert said[len(BAD):-1] == ["exam: a_folder.txt: Is a directory",
+        assert said[len(BAD):-2] == ["exam: a_folder.txt: Is a directory",
                                      "exam: missing.txt: No such file or directory"]
 
 
-def test_no_good_file(exe, mark, scratch_dir):
+# The count of files left out follows the rows, where it is seen once the
+# table or the CSV has gone to a file: one file's word, and the many's.
+@pytest.mark.parametrize("given, said", [
+    (("five.txt",), "1 of 1 answer file"),
+    (("five.txt", "missing.txt"), "2 of 2 answer files"),
+], ids=["one_of_one", "two_of_two"])
+def test_no_good_file(exe, run_env, scratch_dir, given, said):
     make_files(scratch_dir, [BAD[0][0]])
-    r = mark(scratch_dir, "--csv", "--mark", "key.txt", "five.txt", "missing.txt")
+    # Both streams into one pipe, to see the order they were written in.
+    r = subprocess.run(command(exe) + ["--csv", "--mark", "key.txt", *given], cwd=scratch_dir,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                       stderr=subprocess.STDOUT, timeout=120, env=run_env)
     assert r.returncode == EXIT_LEFT_OUT
-    rows = parse_csv(r.stdout)
-    assert rows == [["file", "right", "of", "1", "2", "3"], ["0 files", "", "", "0", "0", "0"]]
+    last = f"exam: {said}: left out, named above\r\n".encode()
+    assert r.stdout.endswith(b"0 files,,,0,0,0\r\n" + last), r.stdout
+    table = r.stdout.replace(last, b"")
+    table = b"".join(line for line in table.splitlines(True) if not line.startswith(b"exam: "))
+    assert parse_csv(table) == [["file", "right", "of", "1", "2", "3"],
+                                ["0 files", "", "", "0", "0", "0"]]
 
 
 def without_answer(n):
@@ -255,7 +277,10 @@ def test_a_key_that_cannot_mark(mark, scratch_dir, key, status, said):
     ("--csv", "2026-007.txt"),
     ("--mark", "key.txt", "--questions", "key.txt", "2026-007.txt"),
     ("--mark",),
-], ids=["no_answer_file", "csv_alone", "csv_without_mark", "with_questions", "no_key"])
+    ("--mark=", "2026-007.txt"),
+    ("--csv", "--mark", "", "2026-007.txt"),
+], ids=["no_answer_file", "csv_alone", "csv_without_mark", "with_questions", "no_key",
+        "empty_key", "empty_key_apart"])
 def test_a_command_line_that_cannot_mark(mark, scratch_dir, args):
     make_files(scratch_dir, SHEETS[:1])
     before = snapshot(scratch_dir)

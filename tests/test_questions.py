@@ -54,6 +54,17 @@ LINES = {
                                "exam: -q: the option needs a file\n{usage}"),
     "questions_without_its_file": Line(("--questions",), EXIT_USAGE, "",
                                        "exam: --questions: the option needs a file\n{usage}"),
+    # An empty operand names no file: the option is without its file.
+    "questions_with_an_empty_file": Line(("--questions=",), EXIT_USAGE, "",
+                                         "exam: --questions: the option needs a file\n{usage}"),
+    "q_with_an_empty_file": Line(("-q", ""), EXIT_USAGE, "",
+                                 "exam: -q: the option needs a file\n{usage}"),
+    "questions_then_an_empty_file": Line(("--questions", ""), EXIT_USAGE, "",
+                                         "exam: --questions: the option needs a file\n{usage}"),
+    "mark_with_an_empty_key": Line(("--mark=", "Other.txt"), EXIT_USAGE, "",
+                                   "exam: --mark: the option needs a file\n{usage}"),
+    "mark_then_an_empty_key": Line(("--mark", "", "Other.txt"), EXIT_USAGE, "",
+                                   "exam: --mark: the option needs a file\n{usage}"),
     "an_operand": Line(("Other.txt",), EXIT_USAGE, "",
                        "exam: Other.txt: an argument that the program does not take\n{usage}"),
     # After "--" an option is an operand, and refused as one.
@@ -186,6 +197,8 @@ class Bad(NamedTuple):
 
 THREE_CHOICES = "Q\nA) a\nB) b\nC) c\n"
 FOUR = "A) a\nB) b\nC) c\nD) d\n"
+UTF16 = "UTF-16 text, as Notepad's \"Unicode\" saves it: save it as UTF-8 or ANSI"
+
 BAD = {
     "empty": Bad(b"", 0, "no question in the file"),
     "blank_lines_only": Bad(b"\n \r\n\t\n", 0, "no question in the file"),
@@ -220,6 +233,9 @@ BAD = {
                                   "text that is neither UTF-8 nor CP949"),
     "a_cp949_code_with_no_character": Bad(("Q\n" + FOUR).encode() + b"\xc9\x41\n", 6,
                                           "text that is neither UTF-8 nor CP949"),
+    # Notepad's "Unicode", which it offers beside UTF-8 and ANSI.
+    "utf16_little_endian": Bad(b"\xff\xfe" + ("Q\n" + FOUR).encode("utf-16-le"), 1, UTF16),
+    "utf16_big_endian": Bad(b"\xfe\xff" + ("Q\n" + FOUR).encode("utf-16-be"), 1, UTF16),
     "not_utf8_after_its_mark": Bad(b"\xef\xbb\xbfQ\n" + ONE[0].encode("cp949") + b"\n", 2,
                                    "text that is not UTF-8 after a UTF-8 mark"),
     "a_character_that_cp949_cannot_hold": Bad(("Q\nA) a\nB) \u0e01\nC) c\nD) d\n").encode(), 3,
