@@ -21,9 +21,10 @@ const option long_options[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-// '+': options stop at the first operand; ':': a missing operand is told
-// apart from an unknown option; the program tells both itself.
-constexpr char short_options[] = "+:q:";
+// Options may stand among the operands, as GNU programs take them, so
+// that --csv after the answer files still counts; ':': a missing operand
+// is told apart from an unknown option; the program tells both itself.
+constexpr char short_options[] = ":q:";
 
 exam_options wrong(const char *what, const char *why)
 {

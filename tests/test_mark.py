@@ -159,14 +159,19 @@ def parse_csv(data):
     return list(csv.reader(io.StringIO(data[3:].decode("utf-8"), newline="")))
 
 
+# Where the answer files stand among the options.
+FILES = object()
+
+
 @pytest.mark.parametrize("args", [
-    ("--csv", "--mark", "key.txt"),
-    ("--mark", "key.txt", "--csv"),
-    ("--mark=key.txt", "--csv", "--"),
-], ids=["csv_first", "csv_after_mark", "joined_and_ended"])
+    ("--csv", "--mark", "key.txt", FILES),
+    ("--mark", "key.txt", "--csv", FILES),
+    ("--mark=key.txt", "--csv", "--", FILES),
+    ("--mark", "key.txt", FILES, "--csv"),
+], ids=["csv_first", "csv_after_mark", "joined_and_ended", "csv_after_the_files"])
 def test_csv(exe, mark, scratch_dir, args):
     make_files(scratch_dir)
-    r = mark(scratch_dir, *args, *names(SHEETS))
+    r = mark(scratch_dir, *[a for x in args for a in (names(SHEETS) if x is FILES else [x])])
     assert (r.returncode, r.stderr) == (0, b"")
     rows = parse_csv(r.stdout)
     assert rows[0] == ["file", "right", "of"] + [str(q + 1) for q in range(QUESTIONS)]
