@@ -12,7 +12,7 @@ if(NOT CPACK_EXAM_PYTHON3)
   message(FATAL_ERROR "python3 not found: it fixes the Windows Installer package's "
     "summary (Debian: python3, python3-olefile)")
 endif()
-set(files exam.exe README.txt README.ko.txt LICENSE.txt)
+set(files exam.exe README.txt README.ko.txt LICENSE.txt examples/questions.txt)
 foreach(f IN LISTS files)
   if(NOT EXISTS "${staged}/${f}")
     message(FATAL_ERROR "${staged}/${f}: not staged for the Windows Installer package")
