@@ -5,7 +5,7 @@
 # the packages of both, the RPM built from the tarball, the release built
 # twice to see that it comes out the same, the same native suite with clang under
 # AddressSanitizer and UndefinedBehaviorSanitizer and again with gcov for a
-# report of the lines it runs, a bounded fuzzing run of the input streams,
+# report of the lines it runs, bounded fuzzing runs of the input streams, the question files and the answer files side by side,
 # the formatter and the analyser as gates, and the reading benchmark's
 # figures.
 # Installs what the tests need when it is missing (as root, from Debian).
@@ -185,20 +185,27 @@ step "the lines the native tests run, with gcov"
 # build-coverage/coverage/index.html.
 cmake --workflow --preset coverage
 
-step "fuzzing the input streams for ${fuzz_seconds} s"
-mkdir -p build-sanitize/corpus build-sanitize/crashes
-./build-sanitize/tests/fuzz_reading -max_total_time="$fuzz_seconds" -use_value_profile=1 -print_final_stats=1 \
-	-artifact_prefix=build-sanitize/crashes/ build-sanitize/corpus tests/fuzz_corpus 2>&1 | tail -n 12
-
-step "fuzzing the question file's reader for ${fuzz_seconds} s"
-mkdir -p build-sanitize/corpus_aiken
-./build-sanitize/tests/fuzz_aiken -max_total_time="$fuzz_seconds" -use_value_profile=1 -print_final_stats=1 \
-	-artifact_prefix=build-sanitize/crashes/ build-sanitize/corpus_aiken tests/fuzz_aiken_corpus 2>&1 | tail -n 12
-
-step "fuzzing the answer files' parser for ${fuzz_seconds} s"
-mkdir -p build-sanitize/corpus_answer_file
-./build-sanitize/tests/fuzz_answer_file -max_total_time="$fuzz_seconds" -use_value_profile=1 -print_final_stats=1 \
-	-artifact_prefix=build-sanitize/crashes/ build-sanitize/corpus_answer_file tests/fuzz_answer_corpus 2>&1 | tail -n 12
+step "fuzzing the input streams, the question file's reader and the answer files' parser, ${fuzz_seconds} s side by side"
+# Each fuzzer on its own corpus and core, its last lines shown once all are done.
+fuzz() { # fuzzer corpus
+	mkdir -p "build-sanitize/corpus_$1"
+	./build-sanitize/tests/"$1" -max_total_time="$fuzz_seconds" -use_value_profile=1 -print_final_stats=1 \
+		-artifact_prefix=build-sanitize/crashes/ "build-sanitize/corpus_$1" "$2" >"build-sanitize/$1.log" 2>&1
+}
+mkdir -p build-sanitize/crashes
+fuzzers=(fuzz_reading fuzz_aiken fuzz_answer_file)
+fuzz fuzz_reading tests/fuzz_corpus &
+fuzz fuzz_aiken tests/fuzz_aiken_corpus &
+fuzz fuzz_answer_file tests/fuzz_answer_corpus &
+fuzz_failed=0
+for _ in "${fuzzers[@]}"; do
+	wait -n || fuzz_failed=1
+done
+for f in "${fuzzers[@]}"; do
+	echo "-- $f"
+	tail -n 12 "build-sanitize/$f.log"
+done
+[ "$fuzz_failed" = 0 ]
 
 step "reading benchmark"
 ./build-suite/tests/bench_reading --benchmark_min_time=0.2
