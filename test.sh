@@ -5,9 +5,9 @@
 # the packages of both, the RPM built from the tarball, the release built
 # twice to see that it comes out the same, the same native suite with clang under
 # AddressSanitizer and UndefinedBehaviorSanitizer and again with gcov for a
-# report of the lines it runs, bounded fuzzing runs of the input streams, the question files and the answer files side by side,
-# the formatter and the analyser as gates, and the reading benchmark's
-# figures.
+# report of the lines it runs, bounded fuzzing runs of the input streams,
+# the question files and the answer files side by side, the formatter and
+# the analyser as gates, and the reading and marking benchmarks' figures.
 # Installs what the tests need when it is missing (as root, from Debian).
 set -euo pipefail
 cd "$(dirname "$0")"
