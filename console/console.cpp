@@ -134,11 +134,9 @@ void con_warn_at(const char *what, std::size_t line, const char *why)
 		warn(what, nullptr, why);
 		return;
 	}
-	char digits[24], *p = digits + sizeof digits;
-	*--p = '\0';
-	for (; line != 0; line /= 10)
-		*--p = (char)('0' + line % 10);
-	warn(what, p, why);
+	char digits[CON_DECIMAL_MAX];
+	con_decimal(line, digits);
+	warn(what, digits, why);
 }
 
 int con_get_char()
@@ -208,20 +206,28 @@ stream *con_open_write(const char *name, const char **why)
 	return opened ? &con_file : nullptr;
 }
 
+std::size_t con_decimal(std::uint64_t v, char *out)
+{
+	char reversed[CON_DECIMAL_MAX];
+	std::size_t n = 0;
+	do
+		reversed[n++] = (char)('0' + v % 10);
+	while ((v /= 10) != 0);
+	for (std::size_t i = 0; i < n; i++)
+		out[i] = reversed[n - 1 - i];
+	out[n] = '\0';
+	return n;
+}
+
 void con_print_int(stream *f, std::int32_t value, const char *text)
 {
-	char digits[12], *p = digits + sizeof digits;
+	char digits[1 + CON_DECIMAL_MAX];
 	std::int64_t v = value;
-	std::uint32_t m = (std::uint32_t)(v < 0 ? -v : v);
-	*--p = '\0';
-	do
-		*--p = (char)('0' + m % 10);
-	while ((m /= 10) != 0);
-	if (v < 0)
-		*--p = '-';
+	digits[0] = '-';
+	con_decimal((std::uint64_t)(v < 0 ? -v : v), digits + 1);
 	// The line goes in whole or not at all, whatever end comes meanwhile.
 	sys_hold_ends();
-	put(f, p);
+	put(f, v < 0 ? digits : digits + 1);
 	put(f, text);
 	sys_allow_ends();
 }

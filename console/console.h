@@ -69,6 +69,10 @@ std::size_t con_name_utf8(const char *name, char *out, std::size_t room);
 // Creates or empties the file for writing in text mode. On failure,
 // returns null and points *why at the system's reason.
 stream *con_open_write(const char *name, const char **why);
+// Writes v in decimal digits and a NUL into out, which holds
+// CON_DECIMAL_MAX bytes; the count of digits.
+constexpr std::size_t CON_DECIMAL_MAX = 21;
+std::size_t con_decimal(std::uint64_t v, char *out);
 // Adds the decimal value, then text, to the file's buffer.
 void con_print_int(stream *f, std::int32_t value, const char *text);
 // Writes out the file and closes it: 0, or -1 with *why when the answers

@@ -49,12 +49,7 @@ question asked_question(int n)
 	static char choices[sizeof choices_mark + AIKEN_CHOICES * (8 + AIKEN_LINE_MAX)];
 	const aiken_question &q = file_sheet.questions[n];
 	char *p = append(line, question_mark);
-	char number[12];
-	int k = 0;
-	for (int v = n + 1; v != 0; v /= 10)
-		number[k++] = (char)('0' + v % 10);
-	while (k > 0)
-		*p++ = number[--k];
+	p += con_decimal((std::uint64_t)n + 1, p);
 	p = append(p, number_end);
 	append(p, q.text);
 	p = append(choices, choices_mark);

@@ -45,23 +45,10 @@ void add_blanks(std::size_t n)
 		add(" ", 1);
 }
 
-std::size_t decimal(std::size_t v, char *out)
-{
-	char digits[24];
-	std::size_t n = 0;
-	do
-		digits[n++] = (char)('0' + v % 10);
-	while ((v /= 10) != 0);
-	for (std::size_t i = 0; i < n; i++)
-		out[i] = digits[n - 1 - i];
-	out[n] = '\0';
-	return n;
-}
-
 void add_number(std::size_t v)
 {
 	char d[24];
-	add(d, decimal(v, d));
+	add(d, con_decimal(v, d));
 }
 
 // Text right-aligned in a column of width, after the blank between columns.
@@ -111,7 +98,7 @@ void add_field(const char *s, std::size_t len)
 
 void files_label(std::size_t files, char *out)
 {
-	std::size_t n = decimal(files, out);
+	std::size_t n = con_decimal(files, out);
 	const char *word = files == 1 ? mark_one_file_word : mark_files_word;
 	std::memcpy(out + n, word, std::strlen(word) + 1);
 }
@@ -157,7 +144,7 @@ void write_header(std::size_t questions, mark_form form, const columns &w)
 		add("  ");
 		add_left(mark_head_right, std::strlen(mark_head_right), w.right);
 		for (std::size_t q = 0; q < questions; q++) {
-			decimal(q + 1, d);
+			con_decimal(q + 1, d);
 			add_cell(d, w.question);
 		}
 	}
@@ -188,9 +175,9 @@ void write_row(const char *path, const unsigned char *key, std::size_t questions
 	} else {
 		add_left(name, shown_name(path), w.name);
 		char score[56];
-		std::size_t n = decimal(right, score);
+		std::size_t n = con_decimal(right, score);
 		score[n++] = '/';
-		decimal(questions, score + n);
+		con_decimal(questions, score + n);
 		add("  ");
 		add_left(score, std::strlen(score), w.right);
 		for (std::size_t q = 0; q < questions; q++) {
@@ -217,7 +204,7 @@ void write_totals(std::size_t files, std::size_t questions, mark_form form, cons
 		add("  ");
 		add_blanks(w.right);
 		for (std::size_t q = 0; q < questions; q++) {
-			decimal(rights[q], d);
+			con_decimal(rights[q], d);
 			add_cell(d, w.question);
 		}
 	}
@@ -259,11 +246,11 @@ std::size_t mark_files(const unsigned char *key, std::size_t questions, char *co
 		files_label(count, d);
 		if (std::strlen(d) > w.name)
 			w.name = std::strlen(d);
-		if (2 * decimal(questions, d) + 1 > w.right)
-			w.right = 2 * decimal(questions, d) + 1;
-		w.question = decimal(questions, d);
-		if (decimal(count, d) > w.question)
-			w.question = decimal(count, d);
+		if (2 * con_decimal(questions, d) + 1 > w.right)
+			w.right = 2 * con_decimal(questions, d) + 1;
+		w.question = con_decimal(questions, d);
+		if (con_decimal(count, d) > w.question)
+			w.question = con_decimal(count, d);
 	}
 	for (std::size_t q = 0; q < questions; q++)
 		rights[q] = 0;
@@ -282,10 +269,10 @@ std::size_t mark_files(const unsigned char *key, std::size_t questions, char *co
 void warn_left_out(std::size_t left_out, std::size_t count)
 {
 	char what[80];
-	std::size_t n = decimal(left_out, what);
+	std::size_t n = con_decimal(left_out, what);
 	std::memcpy(what + n, mark_left_out_of, std::strlen(mark_left_out_of) + 1);
 	n += std::strlen(mark_left_out_of);
-	n += decimal(count, what + n);
+	n += con_decimal(count, what + n);
 	const char *word = count == 1 ? mark_answer_file_word : mark_answer_files_word;
 	std::memcpy(what + n, word, std::strlen(word) + 1);
 	con_warn(what, mark_left_out);
