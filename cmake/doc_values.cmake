@@ -5,7 +5,7 @@
 # EXAM_WINDOW_NARROWEST on Windows, whose console is given a column less),
 # the prompt before a console window closes (EXAM_CLOSE_PROMPT), and the
 # limits of a question file (EXAM_FILE_QUESTIONS, EXAM_FILE_LINE,
-# EXAM_FILE_BYTES, from quiz/aiken.h).
+# EXAM_FILE_BYTES, from question_file/aiken.h).
 file(READ ${CMAKE_CURRENT_SOURCE_DIR}/quiz/texts.cpp texts)
 file(READ ${CMAKE_CURRENT_SOURCE_DIR}/quiz/texts.h header)
 function(exam_doc_value var text pattern)
@@ -18,7 +18,7 @@ exam_doc_value(pause_ms "${texts}" "decline_pause_ms = ([0-9]+);")
 exam_doc_value(EXAM_CLOSE_PROMPT "${texts}" "close_prompt\\[\\] = \"([^\"]*)\";")
 exam_doc_value(EXAM_BANNER_WIDTH "${header}" "BANNER_WIDTH = ([0-9]+);")
 exam_doc_value(EXAM_BANNER_NARROWEST "${header}" "BANNER_NARROWEST = ([0-9]+);")
-file(READ ${CMAKE_CURRENT_SOURCE_DIR}/quiz/aiken.h aiken)
+file(READ ${CMAKE_CURRENT_SOURCE_DIR}/question_file/aiken.h aiken)
 exam_doc_value(EXAM_FILE_QUESTIONS "${aiken}" "AIKEN_QUESTIONS_MAX = ([0-9]+);")
 exam_doc_value(EXAM_FILE_LINE "${aiken}" "AIKEN_LINE_MAX = ([0-9]+);")
 exam_doc_value(EXAM_FILE_BYTES "${aiken}" "AIKEN_FILE_MAX = ([0-9]+);")
@@ -34,4 +34,4 @@ if(part)
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/quiz/texts.cpp ${CMAKE_CURRENT_SOURCE_DIR}/quiz/texts.h
-  ${CMAKE_CURRENT_SOURCE_DIR}/quiz/aiken.h)
+  ${CMAKE_CURRENT_SOURCE_DIR}/question_file/aiken.h)

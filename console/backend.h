@@ -2,7 +2,7 @@
 #ifndef CONSOLE_BACKEND_H
 #define CONSOLE_BACKEND_H
 
-#include "stream.h"
+#include "console/stream.h"
 
 // Saves the answers, writing out and closing their file, at an end the
 // system brings: false, once it has said why, when its lines did not all

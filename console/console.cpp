@@ -1,10 +1,10 @@
-#include "console.h"
+#include "console/console.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "backend.h"
-#include "wrap.h"
+#include "console/backend.h"
+#include "console/wrap.h"
 
 // The standard streams and the one file the program writes; standard
 // output's bytes as they are, for data.

@@ -1,4 +1,4 @@
-#include "display.h"
+#include "console/display.h"
 
 static bool is_lead(unsigned char c)
 {

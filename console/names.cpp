@@ -1,7 +1,7 @@
 // Files' names as the program shows them: decoded as the system hands them
 // over, then written in CP949 for its texts, or in UTF-8 for data.
-#include "backend.h"
-#include "console.h"
+#include "console/backend.h"
+#include "console/console.h"
 
 // Long enough for any path the system opens; a longer one is cut.
 static std::uint32_t codes[4096];

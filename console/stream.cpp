@@ -1,4 +1,4 @@
-#include "stream.h"
+#include "console/stream.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "wrap.h"
+#include "console/wrap.h"
 
 #include <cstring>
 

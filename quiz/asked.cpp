@@ -1,9 +1,9 @@
-#include "asked.h"
+#include "quiz/asked.h"
 
 #include <cstring>
 
-#include "aiken.h"
 #include "console/console.h"
+#include "question_file/aiken.h"
 
 // The file's questions, when there is a file.
 static aiken_sheet file_sheet;

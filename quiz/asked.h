@@ -3,7 +3,7 @@
 #ifndef QUIZ_ASKED_H
 #define QUIZ_ASKED_H
 
-#include "texts.h"
+#include "quiz/texts.h"
 
 // Takes the questions from the file name, or ends the program, before
 // anything is shown or written, with the file's fault on standard error.

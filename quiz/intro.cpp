@@ -2,8 +2,8 @@
 #include <initializer_list>
 
 #include "console/console.h"
-#include "quiz.h"
-#include "texts.h"
+#include "quiz/quiz.h"
+#include "quiz/texts.h"
 
 // The banner in a box as wide as the screen allows. Each line keeps its
 // left edge, as much of its middle as fits, and its right edge: box

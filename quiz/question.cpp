@@ -1,7 +1,7 @@
-#include "aiken.h"
-#include "asked.h"
 #include "console/console.h"
-#include "quiz.h"
+#include "question_file/aiken.h"
+#include "quiz/asked.h"
+#include "quiz/quiz.h"
 
 std::int32_t ask_question(int n)
 {

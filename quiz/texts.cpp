@@ -1,7 +1,7 @@
 // Every text the quiz shows, readable here in UTF-8. The build compiles a
 // copy of this file in which each character outside ASCII is written as
 // its CP949 bytes, so the program holds CP949 whatever the compiler.
-#include "texts.h"
+#include "quiz/texts.h"
 
 static_assert(sizeof "답" == 3, "compile the CP949 copy of this file that the build writes");
 

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "quiz.h"
+#include "quiz/quiz.h"
 
 // Two bytes and two columns for each box character.
 constexpr std::size_t BANNER_LINES = 9;

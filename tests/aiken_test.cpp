@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "quiz/aiken.h"
+#include "question_file/aiken.h"
 
 namespace {
 

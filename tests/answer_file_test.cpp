@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "quiz/answer_file.h"
+#include "marking/answer_file.h"
 
 namespace {
 

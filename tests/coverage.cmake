@@ -28,7 +28,7 @@ endforeach()
 if(STEP STREQUAL "report")
   file(MAKE_DIRECTORY ${DIR}/coverage)
   execute_process(COMMAND ${GCOVR} --root ${SOURCE} ${TREES}
-    --filter ${SOURCE}/console/ --filter ${SOURCE}/quiz/ --txt ${DIR}/coverage.txt
+    --filter ${SOURCE}/console/ --filter ${SOURCE}/quiz/ --filter ${SOURCE}/marking/ --filter ${SOURCE}/question_file/ --filter ${SOURCE}/main.cpp --filter ${SOURCE}/options.cpp --txt ${DIR}/coverage.txt
     --html-details ${DIR}/coverage/index.html --print-summary
     WORKING_DIRECTORY ${SOURCE} COMMAND_ERROR_IS_FATAL ANY)
   message("the lines run, file by file: ${DIR}/coverage.txt, ${DIR}/coverage/index.html")

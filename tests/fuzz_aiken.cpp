@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "quiz/aiken.h"
+#include "question_file/aiken.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "quiz/answer_file.h"
+#include "marking/answer_file.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "console/cursor_report.h"
-#include "console/probe.h"
-#include "console/typed_ahead.h"
+#include "console/posix/cursor_report.h"
+#include "console/posix/probe.h"
+#include "console/posix/typed_ahead.h"
 
 namespace {
 

@@ -33,7 +33,7 @@ ANSI_CLEAR = b"\033[H\033[2J\033[3J"
 SLOW_CLEAR = "slowclear|a terminal that clears slowly,\n\tclear=\\E[H\\E[2J$<2000>, lines#24, cols#80,\n"
 CLEAR_ROOM = 1024
 
-# How long the program waits for the terminal's answer (console/probe.h),
+# How long the program waits for the terminal's answer (console/posix/probe.h),
 # and the bound on the start prompt where it must not wait, from when the
 # program was running (its start's own slowness is not its fault): the
 # fault it is for is a start that waits the whole wait all the same, whose

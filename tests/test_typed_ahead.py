@@ -30,7 +30,7 @@ ASKED = "xterm-256color"
 # The same terminal without the request: the same clear, nothing asked.
 NOT_ASKED = "xterm-noask"
 NOT_ASKED_ENTRY = f"{NOT_ASKED}|xterm-256color without the position request,\n\tu7@, use={ASKED},\n"
-# How long the program waits for the answer (console/probe.h); keys typed
+# How long the program waits for the answer (console/posix/probe.h); keys typed
 # up to a while after the prompt count as typed before it.
 PROBE_WAIT = 1.7
 PROMPT_SLACK = 0.3

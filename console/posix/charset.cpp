@@ -1,0 +1,126 @@
+// How standard output shows on a terminal: as held where the terminal's
+// set is CP949, or converted to its set through iconv, with fillers where
+// it draws a box character narrower than a CP949 console does.
+#include <cstring>
+
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <strings.h>
+#include <wchar.h>
+
+#include "console/display.h"
+#include "console/posix/native.h"
+#include "console/posix/platform.h"
+
+// A terminal whose character set is not CP949 gets each text converted:
+// from CP949 to wide characters, then to the terminal's own set.
+// NOLINTNEXTLINE(performance-no-int-to-ptr): iconv's own mark of a failed open
+static iconv_t from_cp949 = (iconv_t)-1, to_terminal = (iconv_t)-1;
+
+static std::uint32_t decode_cp949(unsigned char lead, unsigned char trail)
+{
+	char in[2] = {(char)lead, (char)trail}, *ip = in;
+	wchar_t wc = 0;
+	char *op = (char *)&wc;
+	std::size_t il = sizeof in, ol = sizeof wc;
+	iconv(from_cp949, nullptr, nullptr, nullptr, nullptr);
+	if (iconv(from_cp949, &ip, &il, &op, &ol) == (std::size_t)-1 || ol != 0)
+		return 0;
+	return (std::uint32_t)wc;
+}
+
+// The columns the terminal gives a box character, when it has said so.
+static int box_width;
+
+static bool is_box(std::uint32_t c)
+{
+	return c >= 0x2500 && c <= 0x257F;
+}
+
+static int terminal_char_width(std::uint32_t c)
+{
+	if (box_width != 0 && is_box(c))
+		return box_width;
+	int w = wcwidth((wchar_t)c);
+	return w >= 0 ? w : display_char_width(c);
+}
+
+// Puts c in the terminal's set into out; its length, 0 where the set has
+// no such character.
+static std::size_t convert(std::uint32_t c, char *out, std::size_t room)
+{
+	if (c < 0x80) {
+		out[0] = (char)c;
+		return 1;
+	}
+	wchar_t wc = (wchar_t)c;
+	char *ip = (char *)&wc, *op = out;
+	std::size_t il = sizeof wc, ol = room;
+	iconv(to_terminal, nullptr, nullptr, &op, &ol);
+	if (iconv(to_terminal, &ip, &il, &op, &ol) != (std::size_t)-1 &&
+	    iconv(to_terminal, nullptr, nullptr, &op, &ol) != (std::size_t)-1)
+		return room - ol;
+	return 0;
+}
+
+// Appends c in the terminal's set to out, or as many '?' as it has columns.
+static std::size_t encode(std::uint32_t c, char *out, std::size_t room)
+{
+	if (std::size_t len = convert(c, out, room))
+		return len;
+	int w = terminal_char_width(c) > 1 ? 2 : 1;
+	std::memset(out, '?', (std::size_t)w);
+	return (std::size_t)w;
+}
+
+static long write_converted(stream *s, const unsigned char *buf, std::size_t len)
+{
+	// Whole characters only: a stream hands over at most its buffer.
+	static std::uint32_t codes[STREAM_BUF];
+	static char out[STREAM_BUF * 8];
+	std::size_t n = display_decode_filled(buf, len, codes, decode_cp949, terminal_char_width);
+	std::size_t o = 0;
+	for (std::size_t i = 0; i < n; i++)
+		o += encode(codes[i], out + o, sizeof out - o);
+	return fd_write_all(fd_of(s), out, o) ? (long)len : -1;
+}
+
+static bool is_korean_set(const char *set)
+{
+	static const char *const sets[] = {"CP949", "UHC", "EUC-KR", "EUCKR", "MSCP949"};
+	for (const char *k : sets)
+		if (strcasecmp(set, k) == 0)
+			return true;
+	return false;
+}
+
+bool charset_open(bool *korean, const char **set_name)
+{
+	// Where it fails the C locale stays, and is taken to be UTF-8 below.
+	(void)setlocale(LC_CTYPE, "");
+	const char *set = nl_langinfo(CODESET);
+	*korean = is_korean_set(set);
+	// A terminal under the C locale is taken to be UTF-8.
+	if (strcmp(set, "ANSI_X3.4-1968") == 0 || strcmp(set, "ASCII") == 0)
+		set = "UTF-8";
+	*set_name = set;
+	from_cp949 = iconv_open("WCHAR_T", "CP949");
+	// A Korean terminal gets CP949 either way, with fillers or without.
+	to_terminal = iconv_open(*korean ? "CP949" : set, "WCHAR_T");
+	// NOLINTNEXTLINE(performance-no-int-to-ptr): as above
+	return from_cp949 != (iconv_t)-1 && to_terminal != (iconv_t)-1;
+}
+
+std::size_t charset_box_glyph(char *glyph, std::size_t room)
+{
+	return convert(RULE_CHAR, glyph, room);
+}
+
+write_hook charset_writer(bool korean, int width)
+{
+	box_width = width;
+	if (korean)
+		return box_width == 1 ? write_converted : write_fd;
+	return write_converted;
+}

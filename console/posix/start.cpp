@@ -1,0 +1,106 @@
+// The console services on a POSIX system: the wiring of the standard
+// streams, the answer file, the pause. The terminal's character set, the
+// width question, the screen, the window and the ends of a run have files
+// of their own.
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "console/posix/native.h"
+#include "console/posix/platform.h"
+
+// Where the C library lacks the converter: its Fedora, RHEL and Rocky Linux
+// package, which a minimal system leaves out.
+static const char no_converter[] = "the C library has no converter from CP949 to this "
+                                   "terminal's set: install its converters (glibc-gconv-extra "
+                                   "on Fedora, RHEL and Rocky Linux)";
+
+const char *sys_start(stream *in, stream *out, stream *err, save_hook save, const char **what)
+{
+	const char *unshown = nullptr;
+	// A closed 0, 1 or 2 would be handed to the answer file, which would
+	// then take the screen's text.
+	for (int fd = 0; fd <= 2; fd++)
+		if (fcntl(fd, F_GETFD) < 0 && errno == EBADF && open("/dev/null", O_RDWR) != fd)
+			_exit(2);
+	catch_ends(save);
+
+	in->handle = 0;
+	in->read = read_fd;
+	if (isatty(0))
+		in->flags |= ST_CONSOLE;
+
+	out->handle = 1;
+	out->write = write_fd;
+	if (isatty(1)) {
+		out->flags |= ST_UNBUF | ST_SCREEN;
+		// Shown as the terminal's character set needs; where the
+		// terminal can say how wide it draws a box character, it is
+		// asked first, and standard input then goes through the
+		// question's reader, which hands over what was typed meanwhile.
+		bool korean = false;
+		const char *set = nullptr;
+		bool converted = charset_open(&korean, &set);
+		// A Korean set takes the texts as held; any other would show
+		// them as bytes no one can read.
+		if (!converted && !korean) {
+			*what = set;
+			unshown = no_converter;
+		}
+		int box_width = 0;
+		width_question q;
+		if (width_question_possible(converted, &q)) {
+			box_width = width_question_ask(q);
+			in->read = read_after_question;
+		}
+		if (converted)
+			out->write = charset_writer(korean, box_width);
+	}
+
+	err->handle = 2;
+	err->write = write_fd;
+	err->flags |= ST_UNBUF;
+	return unshown;
+}
+
+void sys_data_out(stream *data)
+{
+	data->handle = 1;
+	data->write = write_fd;
+}
+
+bool sys_open_write(stream *f, const char *name, const char **why)
+{
+	int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+	if (fd < 0) {
+		*why = system_reason(errno);
+		return false;
+	}
+	f->handle = fd;
+	f->write = write_fd;
+	return true;
+}
+
+bool sys_close(stream *f, const char **why)
+{
+	if (close(fd_of(f)) == 0)
+		return true;
+	if (why != nullptr)
+		*why = system_reason(errno);
+	return false;
+}
+
+const char *sys_write_error()
+{
+	return system_reason(errno);
+}
+
+void sys_sleep(unsigned ms)
+{
+	timespec left = {(time_t)(ms / 1000), (long)(ms % 1000) * 1000000L};
+	while (nanosleep(&left, &left) < 0 && errno == EINTR)
+		;
+}

@@ -1,0 +1,64 @@
+#include "marking/answer_file.h"
+
+#include "quiz/texts.h"
+
+namespace {
+
+const unsigned char bom[] = {0xEF, 0xBB, 0xBF};
+
+// The end of the line that starts at i: the index of its LF, or len.
+std::size_t line_end(const unsigned char *data, std::size_t len, std::size_t i)
+{
+	while (i < len && data[i] != '\n')
+		i++;
+	return i;
+}
+
+// Whether data[i, len) is nothing but empty lines, as an editor leaves at
+// the end: LF, or CR LF.
+bool only_empty_lines(const unsigned char *data, std::size_t len, std::size_t i)
+{
+	for (; i < len; i++)
+		if (data[i] != '\n' && !(data[i] == '\r' && i + 1 < len && data[i + 1] == '\n'))
+			return false;
+	return true;
+}
+
+} // namespace
+
+bool answer_file_parse(const unsigned char *data, std::size_t len, std::size_t questions,
+    std::uint8_t *answers, answer_fault *fault)
+{
+	std::size_t n = 0, i = 0;
+	// Notepad's mark of UTF-8.
+	if (len >= sizeof bom && data[0] == bom[0] && data[1] == bom[1] && data[2] == bom[2])
+		i = sizeof bom;
+	while (i < len) {
+		fault->line = n + 1;
+		if (only_empty_lines(data, len, i)) {
+			// A file filled to its room may go on past it.
+			if (len >= answer_file_room(questions)) {
+				fault->reason = answers_too_long;
+				return false;
+			}
+			break;
+		}
+		if (n == questions) {
+			fault->reason = too_many_answers;
+			return false;
+		}
+		// The digit, a blank or none, then CR LF, LF or the end of the data.
+		std::size_t end = line_end(data, len, i);
+		std::size_t stop = end < len && end > i && data[end - 1] == '\r' ? end - 1 : end;
+		if (stop - i < 1 || stop - i > 2 || data[i] < '1' || data[i] > '4' ||
+		    (stop - i == 2 && data[i + 1] != ' ')) {
+			fault->reason = not_an_answer;
+			return false;
+		}
+		answers[n++] = (std::uint8_t)(data[i] - '0');
+		i = end < len ? end + 1 : len;
+	}
+	for (; n < questions; n++)
+		answers[n] = 0;
+	return true;
+}

@@ -1,0 +1,84 @@
+// The command line, read with getopt_long on every platform: a table of the
+// options and one usage text, so that an option is a few lines more.
+#include "options.h"
+
+#include <getopt.h>
+
+#include "console/console.h"
+#include "quiz/texts.h"
+
+namespace {
+
+// The long options' values beyond the short letters.
+enum : int { OPT_HELP = 256, OPT_VERSION, OPT_MARK, OPT_CSV };
+
+const option long_options[] = {
+    {"questions", required_argument, nullptr, 'q'},
+    {"help", no_argument, nullptr, OPT_HELP},
+    {"version", no_argument, nullptr, OPT_VERSION},
+    {"mark", required_argument, nullptr, OPT_MARK},
+    {"csv", no_argument, nullptr, OPT_CSV},
+    {nullptr, 0, nullptr, 0},
+};
+
+// Options may stand among the operands, as GNU programs take them, so
+// that --csv after the answer files still counts; ':': a missing operand
+// is told apart from an unknown option; the program tells both itself.
+constexpr char short_options[] = ":q:";
+
+exam_options wrong(const char *what, const char *why)
+{
+	con_warn(what, why);
+	return exam_options{MODE_WRONG, nullptr, nullptr, false, nullptr, 0};
+}
+
+// The option whose operand optarg is, as its kind was typed: "-q" or
+// "--questions", the operand joined to it or the next argument.
+const char *option_typed(char **argv, const char *letter, const char *word)
+{
+	const char *arg = optarg == argv[optind - 1] ? argv[optind - 2] : argv[optind - 1];
+	return arg[1] == '-' ? word : letter;
+}
+
+} // namespace
+
+exam_options options_parse(int argc, char **argv)
+{
+	exam_options o = {MODE_QUIZ, nullptr, nullptr, false, nullptr, 0};
+	opterr = 0;
+	optind = 1;
+	for (int c; (c = getopt_long(argc, argv, short_options, long_options, nullptr)) != -1;) {
+		// The argument at fault, as it was typed: "-x", "--nosuch=1".
+		const char *typed = argv[optind - 1];
+		char letter[3] = {'-', (char)optopt, '\0'};
+		// An empty operand names no file, as a missing one does not.
+		if ((c == 'q' || c == OPT_MARK) && *optarg == '\0')
+			return wrong(c == 'q' ? option_typed(argv, "-q", "--questions") : "--mark",
+			    usage_no_operand);
+		switch (c) {
+		case 'q': o.questions = optarg; break;
+		case OPT_HELP: o.mode = MODE_HELP; break;
+		case OPT_VERSION: o.mode = MODE_VERSION; break;
+		case OPT_MARK: o.key = optarg; break;
+		case OPT_CSV: o.csv = true; break;
+		case ':': return wrong(typed[1] == '-' ? typed : letter, usage_no_operand);
+		default: return wrong(optopt != 0 ? letter : typed, usage_unknown);
+		}
+	}
+	// --help and --version outrank --mark, as they do each other.
+	if (o.key != nullptr && o.mode == MODE_QUIZ) {
+		if (o.questions != nullptr)
+			return wrong("--questions", usage_not_with_mark);
+		if (optind == argc)
+			return wrong("--mark", usage_no_answer_files);
+		o.mode = MODE_MARK;
+		o.files = argv + optind;
+		o.file_count = argc - optind;
+		return o;
+	}
+	if (o.csv && o.mode == MODE_QUIZ)
+		return wrong("--csv", usage_csv_alone);
+	if (optind < argc)
+		return wrong(argv[optind], usage_extra);
+	return o;
+}
