@@ -111,7 +111,8 @@ static void warn(const char *what, const char *line, const char *why)
 	sys_hold_ends();
 	put(&con_err, con_program);
 	put(&con_err, ": ");
-	put(&con_err, what);
+	// A file's name as it is, a line feed in it too.
+	stream_write_as_is(&con_err, what, std::strlen(what));
 	if (line != nullptr) {
 		put(&con_err, ":");
 		put(&con_err, line);
@@ -187,7 +188,7 @@ void con_put_data(const char *bytes, std::size_t len)
 		sys_data_out(&con_data);
 		stream_flush(&con_out);
 	}
-	stream_write(&con_data, bytes, len);
+	stream_write_as_is(&con_data, bytes, len);
 }
 
 stream *con_open_write(const char *name, const char **why)
@@ -256,6 +257,11 @@ int con_read_file(const char *name, unsigned char *buf, std::size_t size, std::s
 {
 	*len = 0;
 	return sys_read_file(name, buf, size, len, why) ? 0 : -1;
+}
+
+bool con_file_id(const char *name, std::uint64_t id[2])
+{
+	return sys_file_id(name, id);
 }
 
 std::uint32_t con_cp949_decode(unsigned char lead, unsigned char trail)

@@ -30,7 +30,8 @@ std::size_t con_screen_width();
 void con_put_text(const char *text);
 // Writes text without a line end to standard error.
 void con_put_error(const char *text);
-// Writes "program: what: why" and a line end to standard error.
+// Writes "program: what: why" and a line end to standard error; what, a
+// file's name, as it is, a line feed in it too.
 void con_warn(const char *what, const char *why);
 
 // Writes "program: what:line: why", or with line 0 "program: what: why",
@@ -51,8 +52,8 @@ void con_clear();
 void con_pause(unsigned ms);
 
 // Writes bytes to standard output as they are, never converted to a
-// terminal's set, each '\n' as CR LF: data for a file or a program, such
-// as UTF-8. Whatever con_put_line and the rest left before goes first.
+// terminal's set, a '\n' as it is: data for a file or a program, such as
+// UTF-8 with its own CR LF. Whatever con_put_line and the rest left before goes first.
 void con_put_data(const char *bytes, std::size_t len);
 // Writes out standard output, con_put_data's bytes too: 0 when every
 // write made for it since the start succeeded, else -1 with the reason of
@@ -87,6 +88,9 @@ void con_arguments(int *argc, char ***argv);
 // directory, no permission). A file longer than size gives *len == size.
 int con_read_file(const char *name, unsigned char *buf, std::size_t size, std::size_t *len,
     const char **why);
+// The identity of the file name, a file that exists and is no directory,
+// into id: one for every name of one file. False where there is none.
+bool con_file_id(const char *name, std::uint64_t id[2]);
 // Between Unicode and CP949, the texts' code page: the character of a
 // CP949 pair, 0 for none; the bytes of a character, their count, 0 for none.
 std::uint32_t con_cp949_decode(unsigned char lead, unsigned char trail);

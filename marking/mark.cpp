@@ -4,66 +4,25 @@
 
 #include "console/console.h"
 #include "marking/answer_file.h"
+#include "marking/given.h"
 #include "marking/key.h"
-#include "question_file/aiken.h"
+#include "marking/row.h"
+#include "marking/summary.h"
 #include "quiz/texts.h"
 
 namespace {
 
 // A path the system opens, in CP949 or in UTF-8 (three bytes at most for
-// each of its characters), and a row of every question beside it.
+// each of its characters).
 constexpr std::size_t NAME_ROOM = 3 * 4096 + 1;
-constexpr std::size_t ROW_ROOM = 2 * NAME_ROOM + 64 + 24 * AIKEN_QUESTIONS_MAX;
-
-const char utf8_bom[] = "\xEF\xBB\xBF";
 
 unsigned char data[answer_file_room(AIKEN_QUESTIONS_MAX)];
 unsigned char answers[AIKEN_QUESTIONS_MAX];
-std::size_t rights[AIKEN_QUESTIONS_MAX];
 char name[NAME_ROOM];
-char row[ROW_ROOM];
-
-// The row being written: its bytes so far.
-std::size_t at;
-
-void add(const char *s, std::size_t len)
-{
-	if (len > ROW_ROOM - 1 - at)
-		len = ROW_ROOM - 1 - at;
-	std::memcpy(row + at, s, len);
-	at += len;
-}
-
-void add(const char *s)
-{
-	add(s, std::strlen(s));
-}
-
-void add_blanks(std::size_t n)
-{
-	while (n-- > 0)
-		add(" ", 1);
-}
-
-void add_number(std::size_t v)
-{
-	char d[24];
-	add(d, con_decimal(v, d));
-}
-
-// Text right-aligned in a column of width, after the blank between columns.
-void add_cell(const char *s, std::size_t width)
-{
-	std::size_t len = std::strlen(s);
-	add_blanks(1 + (width > len ? width - len : 0));
-	add(s, len);
-}
-
-void add_left(const char *s, std::size_t len, std::size_t width)
-{
-	add(s, len);
-	add_blanks(width > len ? width - len : 0);
-}
+// Why the file last read was left out: the line, 0 for the file as a
+// whole, and the reason.
+std::size_t fault_line;
+const char *fault_reason;
 
 // The name as a cell of the plain table: CP949, whose every character a
 // screen shows as wide as its bytes (a console fills where it draws one
@@ -77,138 +36,102 @@ std::size_t shown_name(const char *path)
 	return len;
 }
 
-// A CSV field, quoted where it holds a comma, a quote or a line end.
-void add_field(const char *s, std::size_t len)
-{
-	bool quoted = false;
-	for (std::size_t i = 0; i < len; i++)
-		quoted |= s[i] == ',' || s[i] == '"' || s[i] == '\r' || s[i] == '\n';
-	if (!quoted) {
-		add(s, len);
-		return;
-	}
-	add("\"", 1);
-	for (std::size_t i = 0; i < len; i++) {
-		add(s + i, 1);
-		if (s[i] == '"')
-			add("\"", 1);
-	}
-	add("\"", 1);
-}
-
-void files_label(std::size_t files, char *out)
-{
-	std::size_t n = con_decimal(files, out);
-	const char *word = files == 1 ? mark_one_file_word : mark_files_word;
-	std::memcpy(out + n, word, std::strlen(word) + 1);
-}
-
 // An answer's mark: right, wrong, or unanswered where the file ended.
 char mark_of(unsigned char answer, unsigned char key)
 {
 	return mark_right_wrong_none[answer == 0 ? 2 : answer == key ? 0 : 1];
 }
 
-struct columns {
-	std::size_t name, right, question;
-};
-
-void end_row(mark_form form)
+void write_header(std::size_t questions, mark_form form, const mark_columns &w)
 {
+	char d[CON_DECIMAL_MAX];
 	if (form == MARK_CSV) {
-		add("\n", 1);
-		con_put_data(row, at);
-	} else {
-		row[at] = '\0';
-		con_put_line(row);
-	}
-	at = 0;
-}
-
-void write_header(std::size_t questions, mark_form form, const columns &w)
-{
-	char d[24];
-	if (form == MARK_CSV) {
-		add(utf8_bom);
-		add(mark_head_file);
-		add(",");
-		add(mark_head_right);
-		add(",");
-		add(mark_head_of);
+		row_add("\xEF\xBB\xBF");
+		row_add(mark_head_file);
+		row_add(",");
+		row_add(mark_head_right);
+		row_add(",");
+		row_add(mark_head_of);
 		for (std::size_t q = 0; q < questions; q++) {
-			add(",");
-			add_number(q + 1);
+			row_add(",");
+			row_add_number(q + 1);
 		}
+		row_add(",");
+		row_add(mark_head_left_out);
 	} else {
-		add_left(mark_head_file, std::strlen(mark_head_file), w.name);
-		add("  ");
-		add_left(mark_head_right, std::strlen(mark_head_right), w.right);
+		row_add_left(mark_head_file, std::strlen(mark_head_file), w.name);
+		row_add("  ");
+		row_add_left(mark_head_right, std::strlen(mark_head_right), w.right);
 		for (std::size_t q = 0; q < questions; q++) {
 			con_decimal(q + 1, d);
-			add_cell(d, w.question);
+			row_add_cell(d, w.question);
 		}
 	}
-	end_row(form);
+	row_end(form);
 }
 
-void write_row(const char *path, const unsigned char *key, std::size_t questions, mark_form form,
-    const columns &w)
+void write_row(const char *path, const mark_key &key, mark_form form, const mark_columns &w)
 {
 	std::size_t right = 0;
-	for (std::size_t q = 0; q < questions; q++)
-		if (answers[q] == key[q]) {
-			right++;
-			rights[q]++;
-		}
+	for (std::size_t q = 0; q < key.questions; q++)
+		right += answers[q] == key.answers[q];
 	char mark[2] = {0, 0};
 	if (form == MARK_CSV) {
-		add_field(name, con_name_utf8(path, name, sizeof name));
-		add(",");
-		add_number(right);
-		add(",");
-		add_number(questions);
-		for (std::size_t q = 0; q < questions; q++) {
-			mark[0] = mark_of(answers[q], key[q]);
-			add(",");
-			add(mark, 1);
+		row_add_field(name, con_name_utf8(path, name, sizeof name));
+		row_add(",");
+		row_add_number(right);
+		row_add(",");
+		row_add_number(key.questions);
+		for (std::size_t q = 0; q < key.questions; q++) {
+			mark[0] = mark_of(answers[q], key.answers[q]);
+			row_add(",");
+			row_add(mark, 1);
 		}
+		row_add(",");
 	} else {
-		add_left(name, shown_name(path), w.name);
-		char score[56];
+		row_add_left(name, shown_name(path), w.name);
+		char score[2 * CON_DECIMAL_MAX + 1];
 		std::size_t n = con_decimal(right, score);
 		score[n++] = '/';
-		con_decimal(questions, score + n);
-		add("  ");
-		add_left(score, std::strlen(score), w.right);
-		for (std::size_t q = 0; q < questions; q++) {
-			mark[0] = mark_of(answers[q], key[q]);
-			add_cell(mark, w.question);
+		con_decimal(key.questions, score + n);
+		row_add("  ");
+		row_add_left(score, std::strlen(score), w.right);
+		for (std::size_t q = 0; q < key.questions; q++) {
+			mark[0] = mark_of(answers[q], key.answers[q]);
+			row_add_cell(mark, w.question);
 		}
 	}
-	end_row(form);
+	row_end(form);
 }
 
-void write_totals(std::size_t files, std::size_t questions, mark_form form, const columns &w)
+// A file left out still has its row, so that a spreadsheet lists every
+// examinee given: no score, and why, where the CSV's last column has it.
+void write_left_out(const char *path, std::size_t questions, mark_form form, const mark_columns &w)
 {
-	char label[40], d[24];
-	files_label(files, label);
-	if (form == MARK_CSV) {
-		add(label);
-		add(",,");
-		for (std::size_t q = 0; q < questions; q++) {
-			add(",");
-			add_number(rights[q]);
-		}
-	} else {
-		add_left(label, std::strlen(label), w.name);
-		add("  ");
-		add_blanks(w.right);
-		for (std::size_t q = 0; q < questions; q++) {
-			con_decimal(rights[q], d);
-			add_cell(d, w.question);
-		}
+	char why[1024];
+	std::size_t n = 0;
+	if (fault_line != 0) {
+		std::memcpy(why, mark_line_word, std::strlen(mark_line_word));
+		n = std::strlen(mark_line_word);
+		n += con_decimal(fault_line, why + n);
+		why[n++] = ':';
+		why[n++] = ' ';
 	}
-	end_row(form);
+	if (form == MARK_CSV) {
+		row_add_field(name, con_name_utf8(path, name, sizeof name));
+		for (std::size_t q = 0; q < questions + 3; q++)
+			row_add(",");
+		// A system's reason is in the texts' set, as a name is.
+		con_name_utf8(fault_reason, why + n, sizeof why - n);
+		row_add_field(why, std::strlen(why));
+	} else {
+		row_add_left(name, shown_name(path), w.name);
+		row_add("  ");
+		row_add(mark_left_out_row);
+		row_add(why, n);
+		row_add(fault_reason);
+	}
+	row_end(form);
 }
 
 // Reads and parses one answer file into answers; false once it has said
@@ -218,52 +141,72 @@ bool read_answers(const char *path, std::size_t questions)
 	const char *why;
 	std::size_t len;
 	std::size_t room = answer_file_room(questions);
+	fault_line = 0;
 	if (con_read_file(path, data, room, &len, &why) != 0) {
+		fault_reason = why;
 		con_warn(path, why);
 		return false;
 	}
 	answer_fault fault;
 	if (answer_file_parse(data, len, questions, answers, &fault))
 		return true;
+	fault_line = fault.line;
+	fault_reason = fault.reason;
 	con_warn_at(path, fault.line, fault.reason);
 	return false;
 }
 
-// Returns the count of files left out.
-std::size_t mark_files(const unsigned char *key, std::size_t questions, char *const *names,
-    std::size_t count, mark_form form)
+// Every row's width known before the first is written: each name's
+// columns, the score's, a count's and the summary's labels at most.
+mark_columns widths(std::size_t questions, char *const *names, std::size_t count)
 {
-	columns w = {std::strlen(mark_head_file), std::strlen(mark_head_right), 1};
-	char d[24];
-	// Every row's width known before the first is written: each name's
-	// columns, the score's and a count's at most.
-	if (form == MARK_COLUMNS) {
-		for (std::size_t i = 0; i < count; i++) {
-			std::size_t len = shown_name(names[i]);
-			if (len > w.name)
-				w.name = len;
-		}
-		files_label(count, d);
-		if (std::strlen(d) > w.name)
-			w.name = std::strlen(d);
-		if (2 * con_decimal(questions, d) + 1 > w.right)
-			w.right = 2 * con_decimal(questions, d) + 1;
-		w.question = con_decimal(questions, d);
-		if (con_decimal(count, d) > w.question)
-			w.question = con_decimal(count, d);
-	}
-	for (std::size_t q = 0; q < questions; q++)
-		rights[q] = 0;
-	write_header(questions, form, w);
-	std::size_t marked = 0;
+	mark_columns w = {std::strlen(mark_head_file), std::strlen(mark_head_right), 1};
+	char d[CON_DECIMAL_MAX];
 	for (std::size_t i = 0; i < count; i++) {
-		if (!read_answers(names[i], questions))
-			continue;
-		write_row(names[i], key, questions, form, w);
-		marked++;
+		std::size_t len = shown_name(names[i]);
+		if (len > w.name)
+			w.name = len;
 	}
-	write_totals(marked, questions, form, w);
-	return count - marked;
+	if (summary_label_width(count) > w.name)
+		w.name = summary_label_width(count);
+	if (2 * con_decimal(questions, d) + 1 > w.right)
+		w.right = 2 * con_decimal(questions, d) + 1;
+	w.question = con_decimal(questions, d);
+	if (con_decimal(count, d) > w.question)
+		w.question = con_decimal(count, d);
+	return w;
+}
+
+// Returns the count of files left out; *examined, the answer files among
+// names, the key and a file named again not counted.
+std::size_t mark_files(const char *key_file, const mark_key &key, char *const *names,
+    std::size_t count, mark_form form, std::size_t *examined)
+{
+	mark_columns w = {0, 0, 0};
+	if (form == MARK_COLUMNS)
+		w = widths(key.questions, names, count);
+	summary_start(key);
+	given_start(key_file);
+	write_header(key.questions, form, w);
+	std::size_t left_out = 0;
+	*examined = 0;
+	for (std::size_t i = 0; i < count; i++) {
+		switch (given_check(names[i])) {
+		case GIVEN_KEY: con_warn(names[i], mark_key_skipped); continue;
+		case GIVEN_AGAIN: con_warn(names[i], mark_named_again); continue;
+		case GIVEN_ANSWERS: break;
+		}
+		++*examined;
+		if (!read_answers(names[i], key.questions)) {
+			write_left_out(names[i], key.questions, form, w);
+			left_out++;
+			continue;
+		}
+		write_row(names[i], key, form, w);
+		summary_add(key, answers);
+	}
+	summary_write(key, form, w);
+	return left_out;
 }
 
 void warn_left_out(std::size_t left_out, std::size_t count)
@@ -282,12 +225,12 @@ void warn_left_out(std::size_t left_out, std::size_t count)
 
 int mark_run(const char *key_file, char *const *names, std::size_t count, mark_form form)
 {
-	static unsigned char key[AIKEN_QUESTIONS_MAX];
-	std::size_t questions = 0;
-	int status = key_read(key_file, key, &questions);
+	static mark_key key;
+	int status = key_read(key_file, &key);
 	if (status != 0)
 		return status;
-	std::size_t left_out = mark_files(key, questions, names, count, form);
+	std::size_t examined;
+	std::size_t left_out = mark_files(key_file, key, names, count, form, &examined);
 	status = left_out == 0 ? 0 : EXIT_LEFT_OUT;
 	// Marks that did not all reach the table or the CSV outrank the files
 	// left out.
@@ -299,6 +242,6 @@ int mark_run(const char *key_file, char *const *names, std::size_t count, mark_f
 	// Once more after the rows, which a redirected table or CSV does not
 	// show beside the messages.
 	if (left_out != 0)
-		warn_left_out(left_out, count);
+		warn_left_out(left_out, examined);
 	return status;
 }

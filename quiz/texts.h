@@ -61,6 +61,18 @@ extern const char mark_left_out_of[];
 extern const char mark_answer_files_word[];
 extern const char mark_answer_file_word[];
 extern const char mark_left_out[];
+// A left-out file's row, the CSV's column for it, a fault's line; the key
+// and a file named again among the answer files; the summary rows' labels;
+// a key's fault.
+extern const char mark_head_left_out[];
+extern const char mark_left_out_row[];
+extern const char mark_line_word[];
+extern const char mark_key_skipped[];
+extern const char mark_named_again[];
+extern const char mark_row_answer[];
+extern const char mark_row_chose[];
+extern const char mark_row_none[];
+extern const char key_read_as[];
 extern const char not_an_answer[];
 extern const char too_many_answers[];
 extern const char answers_too_long[];
