@@ -1,9 +1,35 @@
+#include <cstring>
+
 #include "console/console.h"
 #include "marking/mark.h"
 #include "options.h"
 #include "quiz/asked.h"
+#include "quiz/collect.h"
 #include "quiz/quiz.h"
+#include "quiz/student_number.h"
 #include "quiz/texts.h"
+
+// Who the answers in --answers' folder are named for: the number the
+// examinee types where the lab's PCs share one account, else the login
+// name the system runs the quiz under.
+static const char *examinee(const exam_options &o)
+{
+	static student_number number;
+	static char login[256];
+	if (o.student_number) {
+		number = ask_student_number();
+		return number.digits;
+	}
+	std::size_t len = con_login_name(login, sizeof login);
+	// A name that would reach out of the folder names no file in it.
+	if (len == 0 || std::strchr(login, '/') != nullptr || std::strchr(login, '\\') != nullptr ||
+	    std::strcmp(login, ".") == 0 || std::strcmp(login, "..") == 0) {
+		con_put_line(answers_unsaved);
+		con_warn(o.answers, answers_no_login);
+		con_exit(EXIT_NO_FOLDER);
+	}
+	return login;
+}
 
 int main(int argc, char **argv)
 {
@@ -28,7 +54,9 @@ int main(int argc, char **argv)
 	show_intro();
 
 	const char *why;
-	stream *answers = con_open_write(answer_file, &why);
+	const char *name = answer_file;
+	stream *answers = o.answers != nullptr ? collect_open(o.answers, examinee(o), &name)
+	                                       : con_open_write(answer_file, &why);
 	if (answers == nullptr) {
 		con_warn(answer_file, why);
 		con_exit(CON_EXIT_LOST);
@@ -36,7 +64,7 @@ int main(int argc, char **argv)
 	for (int n = 0; n < asked_count(); n++)
 		con_print_int(answers, ask_question(n), " \n");
 	if (con_close(answers, &why) != 0) {
-		con_warn(answer_file, why);
+		con_warn(name, why);
 		con_exit(CON_EXIT_LOST);
 	}
 	return 0;

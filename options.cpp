@@ -10,7 +10,7 @@
 namespace {
 
 // The long options' values beyond the short letters.
-enum : int { OPT_HELP = 256, OPT_VERSION, OPT_MARK, OPT_CSV };
+enum : int { OPT_HELP = 256, OPT_VERSION, OPT_MARK, OPT_CSV, OPT_ANSWERS, OPT_NUMBER };
 
 const option long_options[] = {
     {"questions", required_argument, nullptr, 'q'},
@@ -18,6 +18,8 @@ const option long_options[] = {
     {"version", no_argument, nullptr, OPT_VERSION},
     {"mark", required_argument, nullptr, OPT_MARK},
     {"csv", no_argument, nullptr, OPT_CSV},
+    {"answers", required_argument, nullptr, OPT_ANSWERS},
+    {"student-number", no_argument, nullptr, OPT_NUMBER},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -29,7 +31,7 @@ constexpr char short_options[] = ":q:";
 exam_options wrong(const char *what, const char *why)
 {
 	con_warn(what, why);
-	return exam_options{MODE_WRONG, nullptr, nullptr, false, nullptr, 0};
+	return exam_options{MODE_WRONG, nullptr, nullptr, false, nullptr, 0, nullptr, false};
 }
 
 // The option whose operand optarg is, as its kind was typed: "-q" or
@@ -44,7 +46,7 @@ const char *option_typed(char **argv, const char *letter, const char *word)
 
 exam_options options_parse(int argc, char **argv)
 {
-	exam_options o = {MODE_QUIZ, nullptr, nullptr, false, nullptr, 0};
+	exam_options o = {MODE_QUIZ, nullptr, nullptr, false, nullptr, 0, nullptr, false};
 	opterr = 0;
 	optind = 1;
 	for (int c; (c = getopt_long(argc, argv, short_options, long_options, nullptr)) != -1;) {
@@ -52,8 +54,10 @@ exam_options options_parse(int argc, char **argv)
 		const char *typed = argv[optind - 1];
 		char letter[3] = {'-', (char)optopt, '\0'};
 		// An empty operand names no file, as a missing one does not.
-		if ((c == 'q' || c == OPT_MARK) && *optarg == '\0')
-			return wrong(c == 'q' ? option_typed(argv, "-q", "--questions") : "--mark",
+		if ((c == 'q' || c == OPT_MARK || c == OPT_ANSWERS) && *optarg == '\0')
+			return wrong(c == 'q'   ? option_typed(argv, "-q", "--questions")
+			        : c == OPT_MARK ? "--mark"
+			                        : "--answers",
 			    usage_no_operand);
 		switch (c) {
 		case 'q': o.questions = optarg; break;
@@ -61,6 +65,8 @@ exam_options options_parse(int argc, char **argv)
 		case OPT_VERSION: o.mode = MODE_VERSION; break;
 		case OPT_MARK: o.key = optarg; break;
 		case OPT_CSV: o.csv = true; break;
+		case OPT_ANSWERS: o.answers = optarg; break;
+		case OPT_NUMBER: o.student_number = true; break;
 		case ':': return wrong(typed[1] == '-' ? typed : letter, usage_no_operand);
 		default: return wrong(optopt != 0 ? letter : typed, usage_unknown);
 		}
@@ -69,6 +75,9 @@ exam_options options_parse(int argc, char **argv)
 	if (o.key != nullptr && o.mode == MODE_QUIZ) {
 		if (o.questions != nullptr)
 			return wrong("--questions", usage_not_with_mark);
+		if (o.answers != nullptr || o.student_number)
+			return wrong(o.answers != nullptr ? "--answers" : "--student-number",
+			    usage_not_with_mark);
 		if (optind == argc)
 			return wrong("--mark", usage_no_answer_files);
 		o.mode = MODE_MARK;
@@ -78,6 +87,8 @@ exam_options options_parse(int argc, char **argv)
 	}
 	if (o.csv && o.mode == MODE_QUIZ)
 		return wrong("--csv", usage_csv_alone);
+	if (o.student_number && o.answers == nullptr && o.mode == MODE_QUIZ)
+		return wrong("--student-number", usage_number_alone);
 	if (optind < argc)
 		return wrong(argv[optind], usage_extra);
 	return o;

@@ -21,6 +21,15 @@ void sys_hold_ends();
 void sys_allow_ends();
 // Opens name for writing, created or emptied; false with *why on failure.
 bool sys_open_write(stream *f, const char *name, const char **why);
+// Creates name for writing, new, where no file of that name is: never
+// opened over one, and with no permission for others (on POSIX 0640 at
+// most, so that the instructor's group reads it).
+enum open_new_result { OPEN_NEW_MADE, OPEN_NEW_TAKEN, OPEN_NEW_FAILED };
+open_new_result sys_open_new(stream *f, const char *name, const char **why);
+// The name of the account that runs the program, as the system has it (not
+// as the environment says, which anyone sets), into out, which holds room
+// bytes, '\0' ended, in the texts' set: its length, 0 where none is known.
+std::size_t sys_login_name(char *out, std::size_t room);
 // Replaces the arguments main was given with those a path is opened by.
 void sys_arguments(int *argc, char ***argv);
 // Reads the file name into buf, at most size bytes, and its length into
@@ -55,6 +64,8 @@ bool sys_window_closes(stream *in, stream *out);
 void sys_wait_for_enter(stream *in);
 // The stream that writes standard output's bytes as they are.
 void sys_data_out(stream *data);
+// The separator between a folder's name and a file's.
+char sys_path_separator();
 // Decodes a file's name as the arguments hand it over into out, which holds
 // room code points; the count. A byte that is no character gives U+FFFD.
 std::size_t sys_name_decode(const char *name, std::uint32_t *out, std::size_t room);

@@ -70,6 +70,14 @@ std::size_t con_name_utf8(const char *name, char *out, std::size_t room);
 // Creates or empties the file for writing in text mode. On failure,
 // returns null and points *why at the system's reason.
 stream *con_open_write(const char *name, const char **why);
+// The separator between a folder's name and a file's in a path.
+char con_path_separator();
+// Creates the file for writing in text mode, new: null, with *why, when
+// it cannot, and *taken set where a file of that name is there already.
+stream *con_open_new(const char *name, bool *taken, const char **why);
+// The name of the account that runs the program, as the system has it,
+// in CP949 into out, which holds room bytes: its length, 0 for none.
+std::size_t con_login_name(char *out, std::size_t room);
 // Writes v in decimal digits and a NUL into out, which holds
 // CON_DECIMAL_MAX bytes; the count of digits.
 constexpr std::size_t CON_DECIMAL_MAX = 21;

@@ -87,16 +87,26 @@ const char choice_separator[4] = " / ";
 const char answer_prompt[] = ":> - - 답 : ";
 const char out_of_range[] = "범위를 벗어 난 숫자입니다.";
 const char answer_file[] = "Exam.txt";
+const char answers_suffix[] = ".txt";
+const char student_number_prompt[] = "학번 : ";
+const char student_number_wrong[] = "학번은 숫자 4~12자리입니다. 다시 입력하십시오.";
+const char answers_unsaved[] = "답안을 저장할 수 없습니다. 감독자에게 알리십시오.";
+const char answers_path_too_long[] = "a folder's name too long for an answer file in it";
+const char answers_no_login[] = "no login name that names a file, for --answers";
 const char program_name[] = "exam";
 const char close_prompt[] = "창을 닫으려면 Enter 키를 누르십시오.";
 
 // clang-format off
 const char usage[] =
-    "usage: exam [-q file]\n"
+    "usage: exam [-q file] [--answers=dir [--student-number]]\n"
     "       exam [--csv] --mark key file ...\n"
     "       exam --help | --version\n"
     "  -q file, --questions=file  ask the questions of file, written in the\n"
     "                             Aiken format, instead of the built-in ones\n"
+    "  --answers=dir              save the answers in dir, in a new file named\n"
+    "                             for the examinee's login name\n"
+    "  --student-number           name that file for a student number, asked\n"
+    "                             after the start prompt\n"
     "  --mark=key file ...        mark the answer files against key, a question\n"
     "                             file with an ANSWER line for every question\n"
     "  --csv                      write the marks as CSV, for a spreadsheet\n"
@@ -135,4 +145,5 @@ const char standard_output[] = "standard output";
 const char usage_no_answer_files[] = "no answer file to mark";
 const char usage_not_with_mark[] = "the quiz's option, which marking does not take";
 const char usage_csv_alone[] = "an option of --mark, which is not given";
+const char usage_number_alone[] = "an option of --answers, which is not given";
 const char version[] = "exam " EXAM_VERSION;

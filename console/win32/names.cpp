@@ -16,3 +16,8 @@ std::size_t sys_name_decode(const char *name, std::uint32_t *out, std::size_t ro
 	}
 	return count;
 }
+
+char sys_path_separator()
+{
+	return '\\';
+}
