@@ -92,12 +92,23 @@ EXIT_UNSHOWN = 69
 EXIT_USAGE, EXIT_BAD_FILE, EXIT_NO_FILE = 64, 65, 66
 # Marking: answer files that were none, named and left out, the rest marked.
 EXIT_LEFT_OUT = 3
+# --answers: a folder where the examinee's answer file cannot be made.
+EXIT_NO_FOLDER = 73
+# --answers and --student-number: the number's prompt and its fault, and
+# what the examinee is told where the folder takes no file.
+STUDENT_NUMBER_PROMPT = "학번 : "
+STUDENT_NUMBER_WRONG = "학번은 숫자 4~12자리입니다. 다시 입력하십시오."
+ANSWERS_UNSAVED = "답안을 저장할 수 없습니다. 감독자에게 알리십시오."
 # The help, which a fault on the command line shows on standard error.
-USAGE = ("usage: exam [-q file]\n"
+USAGE = ("usage: exam [-q file] [--answers=dir [--student-number]]\n"
          "       exam [--csv] --mark key file ...\n"
          "       exam --help | --version\n"
          "  -q file, --questions=file  ask the questions of file, written in the\n"
          "                             Aiken format, instead of the built-in ones\n"
+         "  --answers=dir              save the answers in dir, in a new file named\n"
+         "                             for the examinee's login name\n"
+         "  --student-number           name that file for a student number, asked\n"
+         "                             after the start prompt\n"
          "  --mark=key file ...        mark the answer files against key, a question\n"
          "                             file with an ANSWER line for every question\n"
          "  --csv                      write the marks as CSV, for a spreadsheet\n"

@@ -65,6 +65,16 @@ LINES = {
                                    "exam: --mark: the option needs a file\n{usage}"),
     "mark_then_an_empty_key": Line(("--mark", "", "Other.txt"), EXIT_USAGE, "",
                                    "exam: --mark: the option needs a file\n{usage}"),
+    "answers_without_its_folder": Line(("--answers",), EXIT_USAGE, "",
+                                       "exam: --answers: the option needs a file\n{usage}"),
+    "answers_with_an_empty_folder": Line(("--answers=",), EXIT_USAGE, "",
+                                         "exam: --answers: the option needs a file\n{usage}"),
+    "student_number_without_answers": Line(("--student-number",), EXIT_USAGE, "",
+                                           "exam: --student-number: an option of --answers, "
+                                           "which is not given\n{usage}"),
+    "answers_with_mark": Line(("--answers=box", "--mark", "Other.txt", "Other.txt"), EXIT_USAGE,
+                              "", "exam: --answers: the quiz's option, which marking does not "
+                              "take\n{usage}"),
     "an_operand": Line(("Other.txt",), EXIT_USAGE, "",
                        "exam: Other.txt: an argument that the program does not take\n{usage}"),
     # After "--" an option is an operand, and refused as one.
