@@ -9,7 +9,6 @@
 #include "marking/key.h"
 #include "marking/row.h"
 
-
 // The labels' widest, for the table's first column.
 std::size_t summary_label_width(std::size_t files);
 void summary_start(const mark_key &key);
