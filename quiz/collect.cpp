@@ -10,23 +10,33 @@ namespace {
 // A path the system opens, its folder in CP949 or UTF-8.
 char path[3 * 4096 + 64];
 
+// Adds s to the path at *at, '\0' ended; the caller has made room.
+void append(std::size_t *at, const char *s)
+{
+	while (*s != '\0')
+		path[(*at)++] = *s++;
+	path[*at] = '\0';
+}
+
 // folder, a separator, examinee, "-start" from the second on, ".txt".
 bool make_path(const char *folder, const char *examinee, unsigned start)
 {
-	std::size_t f = std::strlen(folder), e = std::strlen(examinee);
-	if (f + e + 32 > sizeof path)
+	std::size_t f = std::strlen(folder);
+	if (f + std::strlen(examinee) + 32 > sizeof path)
 		return false;
-	std::memcpy(path, folder, f);
+	std::size_t at = 0;
+	append(&at, folder);
 	// A doubled separator names the same folder on either system.
+	char separator[2] = {con_path_separator(), '\0'};
 	if (f == 0 || folder[f - 1] != '/')
-		path[f++] = con_path_separator();
-	std::memcpy(path + f, examinee, e);
-	f += e;
+		append(&at, separator);
+	append(&at, examinee);
 	if (start > 1) {
-		path[f++] = '-';
-		f += con_decimal(start, path + f);
+		char number[CON_DECIMAL_MAX + 1] = {'-'};
+		con_decimal(start, number + 1);
+		append(&at, number);
 	}
-	std::memcpy(path + f, answers_suffix, std::strlen(answers_suffix) + 1);
+	append(&at, answers_suffix);
 	return true;
 }
 
