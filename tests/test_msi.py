@@ -357,6 +357,16 @@ def test_from_the_shortcut_the_answers_go_to_the_folder_given_as_answers(prefix,
     assert answer_file(prefix.unix(prefix.home)) == before, "Exam.txt written in the home folder"
 
 
+SYSTEM_ENVIRONMENT = r"HKLM\System\CurrentControlSet\Control\Session Manager\Environment"
+
+
+def system_path(wine):
+    """The system's PATH as the registry holds it."""
+    _, text = wine.run("reg", "query", SYSTEM_ENVIRONMENT, "/v", "PATH")
+    return next(line.split(None, 2)[2] for line in text.splitlines()
+                if line.strip().startswith("PATH"))
+
+
 def found_by_name(wine):
     """exam.exe run by its name alone in a new cmd: the status and what it
     wrote."""
@@ -364,6 +374,16 @@ def found_by_name(wine):
 
 
 def test_found_by_name_in_a_new_cmd(prefix, version, upgrade):
+    folder = r"C:\Program Files (x86)\exam" + "\\"
+    path = system_path(prefix)
+    assert path.split(";").count(folder) == 1, path
+    # Wine's msiexec leaves the separator of the older version's part that
+    # the upgrade took off, and Wine's cmd stops at an empty part: neither
+    # is Windows', whose installer takes the separator too.
+    tidy = ";".join(p for p in path.split(";") if p)
+    status, _ = prefix.run("reg", "add", SYSTEM_ENVIRONMENT, "/v", "PATH", "/t", "REG_EXPAND_SZ",
+                           "/d", tidy, "/f")
+    assert status == 0
     status, out = found_by_name(prefix)
     assert (status, out.strip()) == (0, f"exam {version}")
 
@@ -390,6 +410,9 @@ def test_a_silent_uninstall_removes_the_program_and_its_shortcut(prefix, msi, up
     assert not os.path.exists(prefix.unix(r"C:\Program Files (x86)\exam\exam.exe")), \
         "exam.exe stays"
     assert prefix.shortcut() is None, "the shortcut stays"
-    status, _ = found_by_name(prefix)
-    assert status != 0, "exam.exe still found by name after the uninstall"
+    assert r"\exam" not in system_path(prefix), "the PATH keeps the program's folder"
+    # Not run: Wine's cmd ends with 0 where the separator it left makes an
+    # empty part, Windows' with 9009, so the output tells.
+    _, out = found_by_name(prefix)
+    assert "exam" not in out, "exam.exe still found by name after the uninstall"
     assert os.path.exists(answers), "the examinee's Exam.txt went with it"
