@@ -5,6 +5,8 @@ beside the first, never over it; a folder that takes no file said before
 the first question. Piped and on a terminal; under Wine, a folder whose
 name holds Hangul and a blank."""
 
+import csv
+import io
 import os
 import pwd
 import stat
@@ -207,3 +209,53 @@ def test_a_folder_in_hangul_with_a_blank(exe, scratch_dir):
                        capture_output=True, timeout=120, env=environment())
     assert (r.returncode, r.stderr) == (0, b"")
     assert files(folder)[f"{NUMBER}.txt"] == COMPLETED
+
+
+# The key of the built-in sheet: 2, 3, 3 (tests/harness.py's ANSWERS start
+# elsewhere); each examinee's number and what they typed.
+KEY = ("반복문이 아닌 것\nA) while\nB) switch\nC) do\nD) for\nANSWER: B\n\n"
+       "다른 것\nA) a\nB) *a\nC) &a\nD) &a[0]\nANSWER: C\n\n"
+       "복사\nA) strlen\nB) strcpy\nC) strncpy\nD) strcat\nANSWER: C\n")
+CLASS = [("20260001", (2, 3, 3)), ("20260002", (2, 1, 4)), ("20260003", (1, 3, 3)),
+         ("20260004", (2, 3, 4)), ("20260005", (2, 5))]  # the last refused at question 2
+
+
+def recorded(given):
+    """The answers a file keeps, 0 from the one refused on."""
+    kept = []
+    for a in given:
+        if not 1 <= a <= 4:
+            break
+        kept.append(a)
+    return kept + [0] * (3 - len(kept))
+
+
+def test_a_class_collected_and_marked(exe, box, scratch_dir):
+    """Five examinees collected into one folder, then marked: a row for
+    each, the right scores, and under each question the counts of the
+    choices and of none add up to the class."""
+    for number, typed_answers in CLASS:
+        collect(exe, b"y\n" + number.encode() + b"\n" + typed(*typed_answers), here(box), box,
+                "--student-number")
+    key = os.path.join(scratch_dir, "key.txt")
+    with open(key, "w", encoding="utf-8") as f:
+        f.write(KEY)
+    names = sorted(os.listdir(box))
+    assert names == [f"{n}.txt" for n, _ in CLASS]
+    r = subprocess.run(command(exe) + ["--csv", "--mark", key] + names, cwd=box,
+                       capture_output=True, timeout=120, env=environment())
+    assert (r.returncode, r.stderr) == (0, b"")
+    rows = list(csv.reader(io.StringIO(r.stdout[3:].decode("utf-8"), newline="")))
+    gap = rows.index([])
+    students, summary = rows[1:gap], {row[0]: row[3:6] for row in rows[gap + 1:]}
+    right = (2, 3, 3)
+    assert [row[:3] for row in students] == [
+        [f"{n}.txt", str(sum(a == k for a, k in zip(recorded(given), right))), "3"]
+        for n, given in CLASS]
+    assert summary["5 files"] == ["4", "3", "2"]
+    assert summary["answer"] == ["2", "3", "3"]
+    for q in range(3):
+        counts = [int(summary[label][q]) for label in
+                  ("chose 1", "chose 2", "chose 3", "chose 4", "no answer")]
+        assert sum(counts) == len(CLASS)
+        assert counts == [sum(recorded(g)[q] == c for _, g in CLASS) for c in (1, 2, 3, 4, 0)]
