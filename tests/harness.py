@@ -520,11 +520,12 @@ def scratch():
 
 
 @contextlib.contextmanager
-def fed_in_pieces(path, data, piece=1000, pause=0.001):
+def fed_in_pieces(path, data, piece=4096, pause=0.001):
     """A FIFO at path through which data comes in pieces, a pause after
     each, as from a process substitution, <(cat file): a reader gets a
-    piece at a time, never the whole at once as from a plain file. The
-    writer waits for a reader, and stops when the reader goes."""
+    piece at a time, never the whole at once as from a plain file. Pieces
+    of a page, so that one ends where a file's limit does. The writer
+    waits for a reader, and stops when the reader goes."""
     os.mkfifo(path)
     done = threading.Event()
 
