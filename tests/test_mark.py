@@ -305,6 +305,9 @@ KEY_MAX = 65536
 AT_THE_LIMIT = KEY.encode() + b"\n" * (KEY_MAX - len(KEY.encode()))
 
 
+# A pipe named by a path is POSIX's: Wine opens a FIFO without waiting for
+# its writer, as no Windows program meets one.
+@pytest.mark.native
 @pytest.mark.parametrize("key", [AT_THE_LIMIT, AT_THE_LIMIT + b"\n"],
                          ids=["at_the_limit", "one_byte_over"])
 def test_a_key_read_through_a_pipe(exe, mark, scratch_dir, key):

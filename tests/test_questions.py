@@ -286,6 +286,9 @@ def test_bad_file(exe, scratch_dir, case):
     refused(exe, scratch_dir, path, EXIT_BAD_FILE, f"exam: {where}: {case.reason}\r\n".encode())
 
 
+# A pipe named by a path is POSIX's: Wine opens a FIFO without waiting for
+# its writer, as no Windows program meets one.
+@pytest.mark.native
 @pytest.mark.parametrize("case", [GOOD["a_file_at_the_limit"], BAD["a_file_over_the_limit"]],
                          ids=["at_the_limit", "one_byte_over"])
 def test_a_file_read_through_a_pipe(exe, scratch_dir, case):
