@@ -677,3 +677,32 @@ def test_a_terminal_without_the_converter_it_needs(exe, scratch_dir, locales, xt
         return
     assert_wrote(out, f"exam: {named}: {NO_CONVERTER}\r\n".encode())
     assert_ended(status, scratch_dir, EXIT_UNSHOWN, old)
+
+
+def without_the_module(name, argv):
+    """argv run where the C library lacks the one converter module name,
+    the others there (the one from CP949 among them): its file covered by
+    an empty one, in a mount namespace of its own."""
+    files = sorted({os.path.realpath(f) for pattern in GCONV_DIRS
+                    for f in glob.glob(os.path.join(pattern, name))})
+    if not files:
+        pytest.skip(f"no {name} among the C library's converters to hide")
+    probe = subprocess.run(["unshare", "-rm", "true"], capture_output=True)
+    if probe.returncode != 0:
+        pytest.skip(f"no namespace to hide the converter in: {probe.stderr.decode().strip()}")
+    hide = 'for f in $FILES; do mount --bind /dev/null "$f" || exit 99; done; exec "$@"'
+    return ["unshare", "-rm", "env", "FILES=" + " ".join(files), "sh", "-c", hide, "sh", *argv]
+
+
+@pytest.mark.native
+def test_a_terminal_without_the_converter_to_its_own_set(exe, scratch_dir, locales):
+    """The converter from CP949 is there, the one to the terminal's set is
+    not: the texts cannot reach it either, and the program says so."""
+    env = dict(korean_env("ru_RU.KOI8-R", locales), TERM=XTERM)
+    old = b"1 \r\n"
+    with open(os.path.join(scratch_dir, "Exam.txt"), "wb") as f:
+        f.write(old)
+    out, status = run_on_pty(without_the_module("KOI8-R.so", [exe]), scratch_dir, env,
+                             COMPLETE)
+    assert_wrote(out, f"exam: KOI8-R: {NO_CONVERTER}\r\n".encode())
+    assert_ended(status, scratch_dir, EXIT_UNSHOWN, old)
