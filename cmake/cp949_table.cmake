@@ -61,6 +61,7 @@ endforeach()
 set(order "")
 set(by_pair "")
 set(c 128)
+set(kept 0)
 foreach(line IN LISTS lines)
   if(c EQUAL 55296)
     set(c 57344)
@@ -71,12 +72,23 @@ foreach(line IN LISTS lines)
     math(EXPR hi "${c} / 256")
     math(EXPR lo "${c} % 256")
     set(code "${hex_${hi}}${hex_${lo}}")
+    if(code STREQUAL "AC00")
+      set(syllables ${kept})
+    endif()
     string(APPEND order "\t{0x${code}, 0x${pair}},\n")
+    math(EXPR kept "${kept} + 1")
     list(APPEND by_pair "${pair}${code}")
   endif()
   math(EXPR c "${c} + 1")
 endforeach()
 list(SORT by_pair)
+# The Hangul syllables, most of a Korean text, stand in order, all 11172.
+math(EXPR last "${syllables} + 11171")
+string(REGEX MATCHALL "[^\n]+" order_lines "${order}")
+list(GET order_lines ${last} last_line)
+if(NOT last_line MATCHES "^\t{0xD7A3,")
+  message(FATAL_ERROR "${ICONV}'s CP949 lacks some of the Hangul syllables")
+endif()
 
 # Every pair of a lead 0x81 to 0xFE and a trail 0x41 to 0xFE, 0 for none.
 list(POP_FRONT by_pair next)
@@ -108,4 +120,5 @@ ${rows}};
 const cp949_by_char cp949_order[] = {
 ${order}};
 const std::size_t cp949_order_count = sizeof cp949_order / sizeof cp949_order[0];
+const std::size_t cp949_syllables_at = ${syllables};
 ")

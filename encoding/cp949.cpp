@@ -20,6 +20,8 @@ std::uint32_t pair_at(const unsigned char *s, std::size_t left)
 // The pair of c, 0 where CP949 lacks it.
 std::uint16_t pair_of(std::uint32_t c)
 {
+	if (c >= CP949_SYLLABLE_FIRST && c <= CP949_SYLLABLE_LAST)
+		return cp949_order[cp949_syllables_at + (c - CP949_SYLLABLE_FIRST)].pair;
 	if (c > 0xFFFF)
 		return 0;
 	std::size_t lo = 0, hi = cp949_order_count;

@@ -20,5 +20,9 @@ struct cp949_by_char {
 };
 extern const cp949_by_char cp949_order[];
 extern const std::size_t cp949_order_count;
+// Where U+AC00 stands in it, the first of the Hangul syllables, which
+// follow it all, U+AC00 to U+D7A3.
+extern const std::size_t cp949_syllables_at;
+constexpr std::uint32_t CP949_SYLLABLE_FIRST = 0xAC00, CP949_SYLLABLE_LAST = 0xD7A3;
 
 #endif

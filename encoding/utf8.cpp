@@ -4,22 +4,30 @@ std::size_t utf8_char(const unsigned char *p, std::size_t left, std::uint32_t *c
 {
 	if (left == 0)
 		return 0;
-	unsigned char b = p[0];
-	std::size_t n = b < 0x80     ? 1
-	    : b >= 0xC2 && b <= 0xDF ? 2
-	    : b >= 0xE0 && b <= 0xEF ? 3
-	    : b >= 0xF0 && b <= 0xF4 ? 4
-	                             : 0;
+	std::uint32_t v = p[0];
+	if (v < 0x80) {
+		*c = v;
+		return 1;
+	}
+	// The length the lead gives, its bits, and the least character of that
+	// length, below which the form is overlong.
+	std::size_t n = 0;
+	std::uint32_t least = 0;
+	if (v >= 0xC2 && v <= 0xDF) {
+		n = 2, v &= 0x1F, least = 0x80;
+	} else if (v >= 0xE0 && v <= 0xEF) {
+		n = 3, v &= 0x0F, least = 0x800;
+	} else if (v >= 0xF0 && v <= 0xF4) {
+		n = 4, v &= 0x07, least = 0x10000;
+	}
 	if (n == 0 || n > left)
 		return 0;
-	std::uint32_t v = n == 1 ? b : b & (0x7F >> n);
 	for (std::size_t i = 1; i < n; i++) {
 		if ((p[i] & 0xC0) != 0x80)
 			return 0;
 		v = v << 6 | (p[i] & 0x3F);
 	}
-	static const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-	if (v < least[n] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF))
+	if (v < least || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF))
 		return 0;
 	*c = v;
 	return n;
