@@ -107,7 +107,8 @@ std::string make_questions(bool cp949)
 	for (std::size_t q = 0; q < AIKEN_QUESTIONS_MAX; q++) {
 		s += std::to_string(q + 1) + ". " + hangul(80, q, cp949) + "\n";
 		for (char letter : {'A', 'B', 'C', 'D'})
-			s += std::string(1, letter) + ") " + hangul(27, q * 4 + letter, cp949) + "\n";
+			s += std::string(1, letter) + ") " + hangul(27, q * 4 + letter, cp949) +
+			    "\n";
 		s += std::string("ANSWER: ") + "ABCD"[q % 4] + "\n\n";
 	}
 	if (!cp949 && s.size() > AIKEN_FILE_MAX)

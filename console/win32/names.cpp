@@ -12,8 +12,8 @@ std::size_t sys_name_decode(const char *name, std::uint32_t *out, std::size_t ro
 	// A byte that starts no character is one U+FFFD, and the rest goes on.
 	while (left > 0 && count < room) {
 		std::size_t stop;
-		std::size_t n = cp949_decode(s, left < room - count ? left : room - count, out + count,
-		    &stop);
+		std::size_t n =
+		    cp949_decode(s, left < room - count ? left : room - count, out + count, &stop);
 		count += n;
 		s += stop;
 		left -= stop;
