@@ -1,6 +1,8 @@
 # Writes OUTPUT, the CP949 codec's tables, from what iconv makes of every
 # character from U+0080 to U+FFFF, each on a line of its own: a character
-# CP949 lacks leaves its line empty. CP949 holds no character beyond them.
+# CP949 lacks leaves its line empty. CP949 holds no character beyond them,
+# and no pair that iconv decodes to a character it encodes as another
+# (tests/encoding_test.cpp compares every pair).
 # Run as: cmake -DICONV=... -DOUTPUT=... -P cp949_table.cmake
 get_filename_component(dir "${OUTPUT}" DIRECTORY)
 file(MAKE_DIRECTORY "${dir}")
@@ -24,9 +26,11 @@ foreach(lead RANGE 224 239)
     set(to 159)
   endif()
   foreach(mid RANGE ${from} ${to})
+    set(row "")
     foreach(t RANGE 128 191)
-      string(APPEND chars "${byte_${lead}}${byte_${mid}}${byte_${t}}\n")
+      string(APPEND row "${byte_${lead}}${byte_${mid}}${byte_${t}}\n")
     endforeach()
+    string(APPEND chars "${row}")
   endforeach()
 endforeach()
 file(WRITE "${OUTPUT}.utf8" "${chars}")
@@ -57,9 +61,8 @@ foreach(hi RANGE 15)
   endforeach()
 endforeach()
 
-# By character, as the lines come; by pair, sorted.
+# By character, as the lines come; and each pair's character by its name.
 set(order "")
-set(by_pair "")
 set(c 128)
 set(kept 0)
 foreach(line IN LISTS lines)
@@ -77,11 +80,10 @@ foreach(line IN LISTS lines)
     endif()
     string(APPEND order "\t{0x${code}, 0x${pair}},\n")
     math(EXPR kept "${kept} + 1")
-    list(APPEND by_pair "${pair}${code}")
+    set(char_${pair} ${code})
   endif()
   math(EXPR c "${c} + 1")
 endforeach()
-list(SORT by_pair)
 # The Hangul syllables, most of a Korean text, stand in order, all 11172.
 math(EXPR last "${syllables} + 11171")
 string(REGEX MATCHALL "[^\n]+" order_lines "${order}")
@@ -91,18 +93,13 @@ if(NOT last_line MATCHES "^\t{0xD7A3,")
 endif()
 
 # Every pair of a lead 0x81 to 0xFE and a trail 0x41 to 0xFE, 0 for none.
-list(POP_FRONT by_pair next)
 set(rows "")
 foreach(lead RANGE 129 254)
   set(row "")
   foreach(trail RANGE 65 254)
     set(pair "${hex_${lead}}${hex_${trail}}")
-    string(SUBSTRING "${next}" 0 4 p)
-    if(p STREQUAL pair)
-      string(SUBSTRING "${next}" 4 4 code)
-      string(APPEND row "0x${code},")
-      set(next "")
-      list(POP_FRONT by_pair next)
+    if(DEFINED char_${pair})
+      string(APPEND row "0x${char_${pair}},")
     else()
       string(APPEND row "0,")
     endif()
