@@ -648,9 +648,10 @@ def without_converters(argv):
 NO_CONVERTER = ("the C library has no converter from CP949 to this terminal's set: install its "
                 "converters (glibc-gconv-extra on Fedora, RHEL and Rocky Linux)")
 # A terminal's locale, and the set that the program then names; None where
-# the set takes the texts as held, and the quiz goes on without converters.
+# the quiz goes on without converters: the set takes the texts as held, or
+# is UTF-8, which the C library writes without one.
 SETS_WITHOUT_CONVERTERS = {
-    "C.UTF-8": "UTF-8",
+    "C.UTF-8": None,
     "ru_RU.KOI8-R": "KOI8-R",
     "ko_KR.EUC-KR": None,
     "ko_KR.CP949": None,
@@ -665,14 +666,15 @@ def test_a_terminal_without_the_converter_it_needs(exe, scratch_dir, locales, xt
     """Texts that cannot be converted are not written as CP949 bytes that
     the terminal would show as nonsense: the program says so, naming what to
     install, and ends with status 69 before the banner, Exam.txt as it was.
-    A Korean terminal is written the texts as held, as ever."""
+    A Korean terminal is written the texts as held, as ever, and a UTF-8
+    one the texts converted."""
     env = dict(korean_env(locale, locales), TERM=XTERM)
     old = b"1 \r\n"
     with open(os.path.join(scratch_dir, "Exam.txt"), "wb") as f:
         f.write(old)
     out, status = run_on_pty(without_converters([exe]), scratch_dir, env, COMPLETE)
     if named is None:
-        assert_wrote(out, expected(xterm_clear, False))
+        assert_wrote(out, expected(xterm_clear, "UTF-8" in locale))
         assert_completed(status, scratch_dir)
         return
     assert_wrote(out, f"exam: {named}: {NO_CONVERTER}\r\n".encode())
