@@ -40,11 +40,6 @@ bool sys_read_file(const char *name, unsigned char *buf, std::size_t size, std::
 // The identity of the file name, a file that exists and is no directory,
 // into id: the same for every name of one file. False where there is none.
 bool sys_file_id(const char *name, std::uint64_t id[2]);
-// The character that the CP949 pair stands for, 0 where it stands for none.
-std::uint32_t sys_cp949_decode(unsigned char lead, unsigned char trail);
-// The CP949 bytes of the character c into out: their count, 1 or 2, or 0
-// where CP949 has no such character.
-std::size_t sys_cp949_encode(std::uint32_t c, unsigned char out[2]);
 // Closes the file; false when the system reports a failure, with *why
 // unless why is null.
 bool sys_close(stream *f, const char **why);

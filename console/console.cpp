@@ -292,16 +292,6 @@ bool con_file_id(const char *name, std::uint64_t id[2])
 	return sys_file_id(name, id);
 }
 
-std::uint32_t con_cp949_decode(unsigned char lead, unsigned char trail)
-{
-	return sys_cp949_decode(lead, trail);
-}
-
-std::size_t con_cp949_encode(std::uint32_t c, unsigned char out[2])
-{
-	return sys_cp949_encode(c, out);
-}
-
 void con_keep_window(const char *prompt)
 {
 	keep_prompt = prompt;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "encoding/bom.h"
 #include "marking/answer_file.h"
 #include "marking/given.h"
 #include "marking/key.h"
@@ -46,7 +47,7 @@ void write_header(std::size_t questions, mark_form form, const mark_columns &w)
 {
 	char d[CON_DECIMAL_MAX];
 	if (form == MARK_CSV) {
-		row_add("\xEF\xBB\xBF");
+		row_add(bom_utf8());
 		row_add(mark_head_file);
 		row_add(",");
 		row_add(mark_head_right);
