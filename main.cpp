@@ -55,9 +55,11 @@ int main(int argc, char **argv)
 
 	const char *why;
 	const char *name = answer_file;
-	stream *answers = o.answers != nullptr ? collect_open(o.answers, examinee(o), &name)
-	                                       : con_open_write(answer_file, &why);
-	if (answers == nullptr) {
+	stream *answers;
+	// collect_open ends the program itself where it cannot make the file.
+	if (o.answers != nullptr)
+		answers = collect_open(o.answers, examinee(o), &name);
+	else if ((answers = con_open_write(answer_file, &why)) == nullptr) {
 		con_warn(answer_file, why);
 		con_exit(CON_EXIT_LOST);
 	}

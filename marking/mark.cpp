@@ -112,8 +112,8 @@ void write_left_out(const char *path, std::size_t questions, mark_form form, con
 	char why[1024];
 	std::size_t n = 0;
 	if (fault_line != 0) {
-		std::memcpy(why, mark_line_word, std::strlen(mark_line_word));
-		n = std::strlen(mark_line_word);
+		for (const char *p = mark_line_word; *p != '\0'; p++)
+			why[n++] = *p;
 		n += con_decimal(fault_line, why + n);
 		why[n++] = ':';
 		why[n++] = ' ';

@@ -13,12 +13,15 @@ std::size_t rights[AIKEN_QUESTIONS_MAX];
 // chosen[q][c]: the files that chose c at question q, 0 for none.
 std::size_t chosen[AIKEN_QUESTIONS_MAX][MARK_CHOICES_MAX + 1];
 
+// word, then n in digits, '\0' ended: "chose 3".
 std::size_t label_of(char *out, const char *word, std::size_t n)
 {
-	std::size_t len = std::strlen(word);
-	std::memcpy(out, word, len);
-	len += con_decimal(n, out + len);
-	return len;
+	std::size_t len = 0;
+	while (word[len] != '\0') {
+		out[len] = word[len];
+		len++;
+	}
+	return len + con_decimal(n, out + len);
 }
 
 std::size_t files_label(std::size_t n, char *out)
@@ -29,8 +32,8 @@ std::size_t files_label(std::size_t n, char *out)
 	return len + std::strlen(word);
 }
 
-// One summary row: its label, then a cell a question, empty where
-// has_cell says the question has none.
+// One summary row: its label, then a cell a question, empty where cell
+// gives (std::size_t)-1, a choice the question has not.
 void write_row(const char *label, std::size_t len, const mark_key &key, mark_form form,
     const mark_columns &w, std::size_t (*cell)(std::size_t q, std::size_t arg), std::size_t arg)
 {
