@@ -55,7 +55,7 @@ exam_options options_parse(int argc, char **argv)
 		char letter[3] = {'-', (char)optopt, '\0'};
 		// An empty operand names no file, as a missing one does not.
 		if ((c == 'q' || c == OPT_MARK || c == OPT_COPY) && *optarg == '\0')
-			return wrong(c == 'q'         ? option_typed(argv, "-q", "--questions")
+			return wrong(c == 'q'   ? option_typed(argv, "-q", "--questions")
 			        : c == OPT_MARK ? "--mark"
 			                        : "--copy",
 			    usage_no_operand);

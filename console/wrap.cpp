@@ -61,7 +61,8 @@ std::size_t wrap_text(const char *text, std::size_t width, wrap_row (&rows)[WRAP
 		// room, on a row of its own: the screen wraps that one itself.
 		while (n + 1 < WRAP_ROWS) {
 			std::size_t room = width - indent;
-			std::size_t cut = len - at > room ? break_at(text + at, room, at == 0 ? lead : 0) : 0;
+			std::size_t cut =
+			    len - at > room ? break_at(text + at, room, at == 0 ? lead : 0) : 0;
 			if (cut == 0)
 				break;
 			rows[n++] = {indent, at, cut};

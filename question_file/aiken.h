@@ -6,8 +6,8 @@
 //	ANSWER: B
 //
 // A question's further lines, up to its first choice, go beyond Moodle's
-// one-line questions, so that code can stand in them. It parses the bytes it is handed and knows no file. The text is UTF-8,
-// with or without a byte order mark, else CP949, tried in that order; the
+// one-line questions, so that code can stand in them. It parses the bytes it is handed and knows no
+// file. The text is UTF-8, with or without a byte order mark, else CP949, tried in that order; the
 // sheet it fills holds CP949, as every text of the program.
 #ifndef QUIZ_AIKEN_H
 #define QUIZ_AIKEN_H

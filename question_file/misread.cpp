@@ -47,8 +47,7 @@ std::size_t mark_at(const char *t, bool *full)
 	return t[0] == ')' || t[0] == '.' ? 1 : 0;
 }
 
-bool said(char *reason, std::size_t room, const char *format, int n, const char *quoted,
-    int want)
+bool said(char *reason, std::size_t room, const char *format, int n, const char *quoted, int want)
 {
 	(void)std::snprintf(reason, room, format, n, quoted, want);
 	return true;
@@ -65,14 +64,15 @@ bool misread_choice(const char *t, char want, bool after_choice, char *reason, s
 		return said(reason, room, "a full-width \"%.*s\" where \"%c)\" should stand",
 		    (int)(l + m), t, want);
 	if (m != 0 && t[0] == want && !ends_word(t[2]))
-		return said(reason, room, "no blank after \"%.*s\", which a choice needs", 2, t, want);
-	if (byte(t, 0) == CIRCLED && byte(t, 1) >= CIRCLED_1 && byte(t, 1) <= CIRCLED_5)
-		return said(reason, room, "a choice numbered \"%.*s\" where \"%c)\" should stand", 2, t,
+		return said(reason, room, "no blank after \"%.*s\", which a choice needs", 2, t,
 		    want);
+	if (byte(t, 0) == CIRCLED && byte(t, 1) >= CIRCLED_1 && byte(t, 1) <= CIRCLED_5)
+		return said(reason, room, "a choice numbered \"%.*s\" where \"%c)\" should stand",
+		    2, t, want);
 	bool digit = t[0] >= '1' && t[0] <= '9';
 	if (digit && (t[1] == ')' || (after_choice && t[1] == '.')) && ends_word(t[2]))
-		return said(reason, room, "a choice numbered \"%.*s\" where \"%c)\" should stand", 2, t,
-		    want);
+		return said(reason, room, "a choice numbered \"%.*s\" where \"%c)\" should stand",
+		    2, t, want);
 	return false;
 }
 

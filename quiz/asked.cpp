@@ -96,8 +96,9 @@ char *append_text(char *p, int n, std::size_t *count)
 		p = append_expanded(p, t, '\n') + 1;
 		++*count;
 		t = std::strchr(t, '\n');
-		if (t++ == nullptr)
+		if (t == nullptr)
 			return p;
+		t++;
 		std::memset(p, ' ', hang);
 		p += hang;
 	}

@@ -88,8 +88,8 @@ TEST_P(AnswerFileGood, Parses)
 	std::uint8_t answers[KEY + 1];
 	std::memset(answers, 0xEE, sizeof answers);
 	answer_fault fault{};
-	ASSERT_TRUE(answer_file_parse((const unsigned char *)c.bytes.data(), c.bytes.size(), KEY, FOUR_EACH,
-	    answers, &fault))
+	ASSERT_TRUE(answer_file_parse((const unsigned char *)c.bytes.data(), c.bytes.size(), KEY,
+	    FOUR_EACH, answers, &fault))
 	    << "line " << fault.line << ": " << fault.reason;
 	std::string got;
 	for (std::size_t i = 0; i < KEY; i++)
@@ -103,8 +103,8 @@ TEST_P(AnswerFileBad, NamesTheLineAndWhy)
 	const bad_case &c = GetParam();
 	std::uint8_t answers[KEY];
 	answer_fault fault{};
-	ASSERT_FALSE(answer_file_parse((const unsigned char *)c.bytes.data(), c.bytes.size(), KEY, FOUR_EACH,
-	    answers, &fault));
+	ASSERT_FALSE(answer_file_parse((const unsigned char *)c.bytes.data(), c.bytes.size(), KEY,
+	    FOUR_EACH, answers, &fault));
 	EXPECT_EQ(fault.line, c.line);
 	EXPECT_STREQ(fault.reason, c.reason);
 }
@@ -127,8 +127,8 @@ TEST(AnswerFile, EachAnswerWithinItsQuestionsChoices)
 	for (const auto &c : cases) {
 		std::uint8_t answers[KEY];
 		answer_fault fault{};
-		bool ok = answer_file_parse((const unsigned char *)c.bytes.data(), c.bytes.size(), KEY,
-		    counts, answers, &fault);
+		bool ok = answer_file_parse((const unsigned char *)c.bytes.data(), c.bytes.size(),
+		    KEY, counts, answers, &fault);
 		EXPECT_EQ(ok, c.line == 0) << c.bytes;
 		if (c.line != 0) {
 			EXPECT_EQ(fault.line, c.line) << c.bytes;
@@ -152,8 +152,8 @@ TEST(AnswerFile, LongestGoodFileFitsItsRoom)
 	std::uint8_t answers[KEY];
 	answer_fault fault{};
 	EXPECT_LT(full.size(), answer_file_room(KEY));
-	EXPECT_TRUE(answer_file_parse((const unsigned char *)full.data(), full.size(), KEY, FOUR_EACH, answers,
-	    &fault));
+	EXPECT_TRUE(answer_file_parse((const unsigned char *)full.data(), full.size(), KEY,
+	    FOUR_EACH, answers, &fault));
 	// Cut at the room by the reader: a fourth answer, or one more empty line.
 	struct {
 		std::string bytes;
@@ -165,8 +165,8 @@ TEST(AnswerFile, LongestGoodFileFitsItsRoom)
 	for (const auto &l : longer_ones) {
 		std::size_t len = answer_file_room(KEY);
 		ASSERT_LE(len, l.bytes.size());
-		EXPECT_FALSE(answer_file_parse((const unsigned char *)l.bytes.data(), len, KEY, FOUR_EACH,
-		    answers, &fault));
+		EXPECT_FALSE(answer_file_parse((const unsigned char *)l.bytes.data(), len, KEY,
+		    FOUR_EACH, answers, &fault));
 		EXPECT_EQ(fault.line, KEY + 1);
 		EXPECT_STREQ(fault.reason, l.reason);
 	}

@@ -53,8 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 	std::size_t last = 0;
 	for (std::size_t i = 0; i < sheet.count; i++) {
 		const aiken_question &q = sheet.questions[i];
-		if (q.choice_count < (int)AIKEN_CHOICES_MIN || q.choice_count > (int)AIKEN_CHOICES_MAX ||
-		    q.answer < 0 || q.answer > q.choice_count || q.line <= last ||
+		if (q.choice_count < (int)AIKEN_CHOICES_MIN ||
+		    q.choice_count > (int)AIKEN_CHOICES_MAX || q.answer < 0 ||
+		    q.answer > q.choice_count || q.line <= last ||
 		    q.line + (std::size_t)q.choice_count > lines ||
 		    (q.answer != 0) != (q.answer_line > q.line))
 			std::abort();

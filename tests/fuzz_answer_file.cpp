@@ -29,12 +29,10 @@ bool empty_from(const std::string &data, std::size_t at)
 }
 
 // The rules over the data split at each LF, after a UTF-8 mark at the
-// start: a line is a digit 1 to its question's count of choices and a blank or none, then a CR where the
-// LF follows; the last may lack its end; empty lines may end the file,
-// within its room.
+// start: a line is a digit 1 to its question's count of choices and a blank or none, then a CR
+// where the LF follows; the last may lack its end; empty lines may end the file, within its room.
 bool by_lines(const std::string &data, std::size_t questions, const std::uint8_t *choices,
-    std::vector<int> *answers,
-    std::size_t *bad_line)
+    std::vector<int> *answers, std::size_t *bad_line)
 {
 	answers->assign(questions, 0);
 	std::size_t line = 0;

@@ -127,8 +127,8 @@ class Good(NamedTuple):
 
 
 # A question of three lines: indented code, a tab; two choices, five.
-CODE = ("다음 코드의 출력은 무엇인가.\n    int a = 7, b = 2;\n\tprintf(\"%d\\n\", a / b);",
-        ("3", "3.5", "4"))
+CODE = ("다음 코드의 출력은 무엇인가.\n    int a = 7, b = 2;\n\tprintf(\"%d %d\\n\", a / b, a % b);",
+        ("3 1", "3.5 1", "3 1.5"))
 TRUE_FALSE = ("C에서 0은 거짓이다.", ("참", "거짓"))
 FIVE = ("다음 중, 반복문이 아닌 문법은 무엇인가.", ("while문", "switch문", "do ~ while문", "for문", "goto문"))
 # Choices that hold C's division: one a line, piped too.
