@@ -70,7 +70,8 @@ exam_options options_parse(int argc, char **argv)
 		default: return wrong(optopt != 0 ? letter : typed, usage_unknown);
 		}
 	}
-	// --help and --version outrank --copy and --mark, as they do each other.
+	// --help and --version outrank --copy and --mark, as they do each
+	// other; --mark's answer files are then no arguments too many.
 	if (copy != nullptr && o.mode == MODE_QUIZ) {
 		const char *other = o.questions != nullptr ? "--questions"
 		    : o.key != nullptr                     ? "--mark"
@@ -84,7 +85,9 @@ exam_options options_parse(int argc, char **argv)
 		o.key = copy;
 		return o;
 	}
-	if (o.key != nullptr && o.mode == MODE_QUIZ) {
+	if (o.key != nullptr && o.mode != MODE_QUIZ)
+		return o;
+	if (o.key != nullptr) {
 		if (o.questions != nullptr)
 			return wrong("--questions", usage_not_with_mark);
 		if (optind == argc)

@@ -266,16 +266,6 @@ int con_read_file(const char *name, unsigned char *buf, std::size_t size, std::s
 	return sys_read_file(name, buf, size, len, why) ? 0 : -1;
 }
 
-std::uint32_t con_cp949_decode(unsigned char lead, unsigned char trail)
-{
-	return sys_cp949_decode(lead, trail);
-}
-
-std::size_t con_cp949_encode(std::uint32_t c, unsigned char out[2])
-{
-	return sys_cp949_encode(c, out);
-}
-
 void con_keep_window(const char *prompt)
 {
 	keep_prompt = prompt;

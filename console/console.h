@@ -90,10 +90,6 @@ void con_arguments(int *argc, char ***argv);
 // directory, no permission). A file longer than size gives *len == size.
 int con_read_file(const char *name, unsigned char *buf, std::size_t size, std::size_t *len,
     const char **why);
-// Between Unicode and CP949, the texts' code page: the character of a
-// CP949 pair, 0 for none; the bytes of a character, their count, 0 for none.
-std::uint32_t con_cp949_decode(unsigned char lead, unsigned char trail);
-std::size_t con_cp949_encode(std::uint32_t c, unsigned char out[2]);
 
 // Where the console is a window of the program's own, which closes as the
 // program ends (a Windows program started from Explorer or a shortcut),

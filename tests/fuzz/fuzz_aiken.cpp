@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/console.h"
+#include "encoding/cp949.h"
 #include "question_file/aiken.h"
 
 namespace {
@@ -25,7 +25,7 @@ void check_text(const char *t, std::size_t most, bool lines)
 		if ((b < 0x20 && b != '\t' && !(lines && b == '\n')) || b == 0x7F)
 			std::abort();
 		if (b >= 0x80) {
-			if (i + 1 >= n || con_cp949_decode(b, (unsigned char)t[i + 1]) == 0)
+			if (i + 1 >= n || cp949_pair(b, (unsigned char)t[i + 1]) == 0)
 				std::abort();
 			i++;
 		}

@@ -1,7 +1,9 @@
 """What the quiz shows, written out independently of the program's sources,
 and how to run it in a scratch directory."""
 
+import contextlib
 import ctypes
+import errno
 import fcntl
 import os
 import re
@@ -107,7 +109,7 @@ USAGE = ("usage: exam [-q file]\n"
          "  --help                     show this help\n"
          "  --version                  show the name and the version\n")
 # The pause after the closing word of a declined start, in seconds; the
-# program's own in quiz/texts.cpp, pinned in tests/texts_test.cpp, stated
+# program's own in quiz/texts.cpp, pinned in tests/unit/texts_test.cpp, stated
 # by the manual page and the guide from the build and by the README, which
 # test_documents.py checks.
 DECLINE_PAUSE = 1.5
@@ -278,7 +280,7 @@ ANSWER_PROMPT = ":> - - 답 : "
 OUT_OF_RANGE = "범위를 벗어 난 숫자입니다."
 # Where the program's own console window would close at an end with a
 # message (Windows), once the answers are written; pinned as bytes in
-# tests/texts_test.cpp, quoted by the guide from the build and by the
+# tests/unit/texts_test.cpp, quoted by the guide from the build and by the
 # README, which test_documents.py checks.
 CLOSE_PROMPT = "창을 닫으려면 Enter 키를 누르십시오."
 
@@ -549,6 +551,46 @@ def environment():
 
 def scratch():
     return tempfile.TemporaryDirectory(prefix="exam-")
+
+
+@contextlib.contextmanager
+def fed_in_pieces(path, data, piece=4096, pause=0.001):
+    """A FIFO at path through which data comes in pieces, a pause after
+    each, as from a process substitution, <(cat file): a reader gets a
+    piece at a time, never the whole at once as from a plain file. Pieces
+    of a page, so that one ends where a file's limit does. The writer
+    waits for a reader, and stops when the reader goes."""
+    os.mkfifo(path)
+    done = threading.Event()
+
+    def feed():
+        fd = None
+        while fd is None and not done.is_set():
+            try:
+                fd = os.open(path, os.O_WRONLY | os.O_NONBLOCK)
+            except OSError as e:
+                if e.errno != errno.ENXIO:
+                    raise
+                time.sleep(0.001)
+        if fd is None:
+            return
+        os.set_blocking(fd, True)
+        try:
+            for at in range(0, len(data), piece):
+                os.write(fd, data[at:at + piece])
+                time.sleep(pause)
+        except BrokenPipeError:
+            pass
+        finally:
+            os.close(fd)
+
+    writer = threading.Thread(target=feed, daemon=True)
+    writer.start()
+    try:
+        yield path
+    finally:
+        done.set()
+        writer.join()
 
 
 def complete_run(exe):
