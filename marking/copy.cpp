@@ -32,9 +32,8 @@ int copy_run(const char *key)
 	for (std::size_t at = 0; at < len; line++) {
 		const auto *lf = (const unsigned char *)std::memchr(bytes + at, '\n', len - at);
 		std::size_t next = lf != nullptr ? (std::size_t)(lf - bytes) + 1 : len;
-		std::size_t end = next;
 		if (is_answer_line(sheet, line)) {
-			end = lf != nullptr ? (std::size_t)(lf - bytes) : len;
+			std::size_t end = lf != nullptr ? (std::size_t)(lf - bytes) : len;
 			if (end > at && bytes[end - 1] == '\r')
 				end--;
 			con_put_raw((const char *)bytes + end, next - end);
