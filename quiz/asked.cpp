@@ -104,27 +104,22 @@ char *append_text(char *p, int n, std::size_t *count)
 	}
 }
 
-bool holds_separator(const aiken_question &q)
-{
-	for (int i = 0; i < q.choice_count; i++)
-		if (std::strstr(q.choices[i], choice_separator) != nullptr)
-			return true;
-	return false;
-}
-
 // ":> - 1. a / 2. b / 3. c" on one line, or each choice on its own.
 char *append_choices(char *p, const aiken_question &q, std::size_t width, std::size_t *count)
 {
 	char *joined = p;
+	bool separated = false; // a choice holds the separator, as shown
 	p = append(p, choices_mark);
 	for (int i = 0; i < q.choice_count; i++) {
 		if (i > 0)
 			p = append(p, choice_separator);
 		p = append_choice_mark(p, (std::size_t)i);
+		char *choice = p;
 		p = append_expanded(p, q.choices[i], '\0');
+		separated |= std::strstr(choice, choice_separator) != nullptr;
 	}
 	bool wide = width != 0 && (std::size_t)(p - joined) > width;
-	if (!wide && !holds_separator(q)) {
+	if (!wide && !separated) {
 		++*count;
 		return p + 1;
 	}

@@ -167,6 +167,8 @@ GOOD = {
     "a_question_of_three_lines_with_code": Good(aiken(CODE, TRUE_FALSE).encode(), (CODE, TRUE_FALSE)),
     "five_choices_in_cp949": Good(aiken(FIVE).encode("cp949"), (FIVE,)),
     "a_choice_holding_a_slash": Good(aiken(DIVISION).encode(), (DIVISION,)),
+    # " / " as shown, once its tab is set out.
+    "a_tab_before_a_slash": Good(aiken(("Q", ("a\t/ b", "c"))).encode(), (("Q", ("a\t/ b", "c")),)),
     "numbered_in_the_file": Good(aiken(("1. " + TWO[0], TWO[1])).encode(), (TWO,)),
     "one_question": Good(aiken(TWO).encode(), (TWO,)),
     "as_many_as_the_limit": Good(aiken(*MANY).encode(), MANY),
