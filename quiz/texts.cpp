@@ -94,17 +94,21 @@ const char close_prompt[] = "창을 닫으려면 Enter 키를 누르십시오.";
 const char usage[] =
     "usage: exam [-q file]\n"
     "       exam [--csv] --mark key file ...\n"
+    "       exam --copy key > copy\n"
     "       exam --help | --version\n"
     "  -q file, --questions=file  ask the questions of file, written in the\n"
     "                             Aiken format, instead of the built-in ones\n"
     "  --mark=key file ...        mark the answer files against key, a question\n"
     "                             file with an ANSWER line for every question\n"
     "  --csv                      write the marks as CSV, for a spreadsheet\n"
+    "  --copy=key                 write the examinees' copy of key, its ANSWER\n"
+    "                             lines left out, to standard output\n"
     "  --help                     show this help\n"
     "  --version                  show the name and the version\n";
 // clang-format on
 const char usage_unknown[] = "unknown option";
 const char usage_no_operand[] = "the option needs a file";
+const char usage_not_with_copy[] = "an option that --copy does not take";
 const char usage_extra[] = "an argument that the program does not take";
 // O and X as a Korean answer sheet marks them, each one column wide.
 const char mark_head_file[] = "file";
@@ -118,10 +122,19 @@ const char mark_left_out_of[] = " of ";
 const char mark_answer_files_word[] = " answer files";
 const char mark_answer_file_word[] = " answer file";
 const char mark_left_out[] = "left out, named above";
-const char not_an_answer[] = "an answer line is a digit 1 to 4, as the quiz writes it";
+const char *const not_an_answer[6] = {
+    nullptr,
+    nullptr,
+    "an answer line is a digit 1 to 2, as the quiz writes it",
+    "an answer line is a digit 1 to 3, as the quiz writes it",
+    "an answer line is a digit 1 to 4, as the quiz writes it",
+    "an answer line is a digit 1 to 5, as the quiz writes it",
+};
 const char too_many_answers[] = "more answers than the key has questions";
 const char answers_too_long[] = "more empty lines at the end than an answer file may have";
 const char no_answer_line[] = "a question without an ANSWER line, which marking needs";
+const char answers_in_the_quiz[] = "an ANSWER line, which every examinee could read: ask the copy "
+                                   "that \"exam --copy key > copy\" writes";
 const char standard_output[] = "standard output";
 const char usage_no_answer_files[] = "no answer file to mark";
 const char usage_not_with_mark[] = "the quiz's option, which marking does not take";
