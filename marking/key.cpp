@@ -10,12 +10,13 @@
 static unsigned char bytes[AIKEN_FILE_MAX + 1];
 static aiken_sheet key_sheet;
 
-// "read as the key (--mark's file): " and why, for the file's message.
-static const char *as_the_key(const char *why)
+// as ("read as the key (--mark's file): ", or nothing) and why, for the
+// file's message.
+static const char *said_as(const char *as, const char *why)
 {
 	static char said[1024];
-	std::size_t n = std::strlen(key_read_as);
-	std::memcpy(said, key_read_as, n);
+	std::size_t n = std::strlen(as);
+	std::memcpy(said, as, n);
 	std::size_t len = std::strlen(why);
 	if (len > sizeof said - 1 - n)
 		len = sizeof said - 1 - n;
@@ -24,28 +25,48 @@ static const char *as_the_key(const char *why)
 	return said;
 }
 
-int key_read(const char *path, mark_key *key)
+static int load(const char *path, const char *as, std::size_t *len)
 {
 	const char *why;
-	std::size_t len;
 	// One byte over the limit, so that the reader sees a file too long.
-	if (con_read_file(path, bytes, sizeof bytes, &len, &why) != 0) {
-		con_warn(path, as_the_key(why));
+	if (con_read_file(path, bytes, sizeof bytes, len, &why) != 0) {
+		con_warn(path, said_as(as, why));
 		return EXIT_NO_FILE;
 	}
 	aiken_error err;
-	if (!aiken_parse(bytes, len, &key_sheet, &err)) {
-		con_warn_at(path, err.line, as_the_key(err.reason));
+	if (!aiken_parse(bytes, *len, &key_sheet, &err)) {
+		con_warn_at(path, err.line, said_as(as, err.reason));
 		return EXIT_BAD_FILE;
 	}
-	for (std::size_t q = 0; q < key_sheet.count; q++) {
-		const aiken_question &question = key_sheet.questions[q];
-		if (question.answer < 1 || question.answer > (int)AIKEN_CHOICES) {
-			con_warn_at(path, question.line, as_the_key(no_answer_line));
+	for (std::size_t q = 0; q < key_sheet.count; q++)
+		if (key_sheet.questions[q].answer == 0) {
+			con_warn_at(path, key_sheet.questions[q].line, said_as(as, no_answer_line));
 			return EXIT_BAD_FILE;
 		}
+	return 0;
+}
+
+int key_load(const char *path, const aiken_sheet **sheet, const unsigned char **data,
+    std::size_t *len)
+{
+	int status = load(path, "", len);
+	if (status != 0)
+		return status;
+	*sheet = &key_sheet;
+	*data = bytes;
+	return 0;
+}
+
+int key_read(const char *path, mark_key *key)
+{
+	std::size_t len;
+	int status = load(path, key_read_as, &len);
+	if (status != 0)
+		return status;
+	for (std::size_t q = 0; q < key_sheet.count; q++) {
+		const aiken_question &question = key_sheet.questions[q];
 		key->answers[q] = (unsigned char)question.answer;
-		key->choices[q] = (unsigned char)AIKEN_CHOICES;
+		key->choices[q] = (unsigned char)question.choice_count;
 	}
 	key->questions = key_sheet.count;
 	return 0;

@@ -135,13 +135,14 @@ void write_left_out(const char *path, std::size_t questions, mark_form form, con
 	row_end(form);
 }
 
-// Reads and parses one answer file into answers; false once it has said
-// on standard error why it is none.
-bool read_answers(const char *path, std::size_t questions)
+// Reads and parses one answer file into answers, each within its
+// question's choices; false once it has said on standard error why it is
+// none.
+bool read_answers(const char *path, const mark_key &key)
 {
 	const char *why;
 	std::size_t len;
-	std::size_t room = answer_file_room(questions);
+	std::size_t room = answer_file_room(key.questions);
 	fault_line = 0;
 	if (con_read_file(path, data, room, &len, &why) != 0) {
 		fault_reason = why;
@@ -149,7 +150,7 @@ bool read_answers(const char *path, std::size_t questions)
 		return false;
 	}
 	answer_fault fault;
-	if (answer_file_parse(data, len, questions, answers, &fault))
+	if (answer_file_parse(data, len, key.questions, key.choices, answers, &fault))
 		return true;
 	fault_line = fault.line;
 	fault_reason = fault.reason;
@@ -198,7 +199,7 @@ std::size_t mark_files(const char *key_file, const mark_key &key, char *const *n
 		case GIVEN_ANSWERS: break;
 		}
 		++*examined;
-		if (!read_answers(names[i], key.questions)) {
+		if (!read_answers(names[i], key)) {
 			write_left_out(names[i], key.questions, form, w);
 			left_out++;
 			continue;

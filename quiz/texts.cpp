@@ -100,6 +100,7 @@ const char close_prompt[] = "창을 닫으려면 Enter 키를 누르십시오.";
 const char usage[] =
     "usage: exam [-q file] [--answers=dir [--student-number]]\n"
     "       exam [--csv] --mark key file ...\n"
+    "       exam --copy key > copy\n"
     "       exam --help | --version\n"
     "  -q file, --questions=file  ask the questions of file, written in the\n"
     "                             Aiken format, instead of the built-in ones\n"
@@ -110,11 +111,14 @@ const char usage[] =
     "  --mark=key file ...        mark the answer files against key, a question\n"
     "                             file with an ANSWER line for every question\n"
     "  --csv                      write the marks as CSV, for a spreadsheet\n"
+    "  --copy=key                 write the examinees' copy of key, its ANSWER\n"
+    "                             lines left out, to standard output\n"
     "  --help                     show this help\n"
     "  --version                  show the name and the version\n";
 // clang-format on
 const char usage_unknown[] = "unknown option";
 const char usage_no_operand[] = "the option needs a file";
+const char usage_not_with_copy[] = "an option that --copy does not take";
 const char usage_extra[] = "an argument that the program does not take";
 // O and X as a Korean answer sheet marks them, each one column wide.
 const char mark_head_file[] = "file";
@@ -137,10 +141,19 @@ const char mark_row_answer[] = "answer";
 const char mark_row_chose[] = "chose ";
 const char mark_row_none[] = "no answer";
 const char key_read_as[] = "read as the key (--mark's file): ";
-const char not_an_answer[] = "an answer line is a digit 1 to 4, as the quiz writes it";
+const char *const not_an_answer[6] = {
+    nullptr,
+    nullptr,
+    "an answer line is a digit 1 to 2, as the quiz writes it",
+    "an answer line is a digit 1 to 3, as the quiz writes it",
+    "an answer line is a digit 1 to 4, as the quiz writes it",
+    "an answer line is a digit 1 to 5, as the quiz writes it",
+};
 const char too_many_answers[] = "more answers than the key has questions";
 const char answers_too_long[] = "more than 32 empty lines, the most an answer file may end in";
 const char no_answer_line[] = "a question without an ANSWER line, which marking needs";
+const char answers_in_the_quiz[] = "an ANSWER line, which every examinee could read: ask the copy "
+                                   "that \"exam --copy key > copy\" writes";
 const char standard_output[] = "standard output";
 const char usage_no_answer_files[] = "no answer file to mark";
 const char usage_not_with_mark[] = "the quiz's option, which marking does not take";

@@ -56,6 +56,7 @@ extern const char choice_separator[4];
 extern const char usage[];
 extern const char usage_unknown[];
 extern const char usage_no_operand[];
+extern const char usage_not_with_copy[];
 extern const char usage_extra[];
 // Marking (--mark): the heads of the table's columns, the marks of an
 // answer (right, wrong, unanswered), the words after the count of files;
@@ -82,10 +83,13 @@ extern const char mark_row_answer[];
 extern const char mark_row_chose[];
 extern const char mark_row_none[];
 extern const char key_read_as[];
-extern const char not_an_answer[];
+// By the question's count of choices, 2 to 5.
+extern const char *const not_an_answer[6];
 extern const char too_many_answers[];
 extern const char answers_too_long[];
 extern const char no_answer_line[];
+// A question file given to the quiz with the key's ANSWER lines in it.
+extern const char answers_in_the_quiz[];
 extern const char standard_output[];
 extern const char usage_no_answer_files[];
 extern const char usage_not_with_mark[];
