@@ -560,6 +560,54 @@ def test_choice_counts(mark, scratch_dir):
         ["no", "answer", "1", "1", "1"], []]
 
 
+# A key of two, four and five choices, and a class of six marked and one
+# left out, counted by hand: the rows "chose 1" to "chose 5", as many as the
+# widest question has, each question's cells empty past its own choices.
+UNEVEN_KEY = ("C에서 0은 거짓이다.\nA) 참\nB) 거짓\nANSWER: A\n\n"
+              "Q2\nA) a\nB) b\nC) c\nD) d\nANSWER: C\n\n"
+              "다음 코드의 출력은?\n\tprintf(\"%d\", 7 % 3);\nA) 0\nB) 2\nC) 2.3\nD) 3\nE) 1\n"
+              "ANSWER: E\n")
+UNEVEN_CLASS = [
+    Sheet("20260001.txt", b"1 \r\n3 \r\n5 \r\n", "OOO"),
+    Sheet("20260002.txt", b"2 \r\n3 \r\n4 \r\n", "XOX"),
+    Sheet("20260003.txt", b"1 \r\n1 \r\n5 \r\n", "OXO"),
+    Sheet("20260004.txt", b"1 \r\n4 \r\n1 \r\n", "OXX"),
+    Sheet("20260005.txt", b"2 \r\n", "X--"),
+    Sheet("20260006.txt", b"1 \r\n5 \r\n", ""),  # past the second's four
+    Sheet("20260007.txt", b"1 \r\n3 \r\n2 \r\n", "OOX"),
+]
+UNEVEN_SUMMARY = [
+    ["6 files", "4", "3", "2"],
+    ["answer", "1", "3", "5"],
+    ["chose 1", "4", "1", "1"],
+    ["chose 2", "2", "0", "1"],
+    ["chose 3", "", "3", "0"],
+    ["chose 4", "", "1", "1"],
+    ["chose 5", "", "", "2"],
+    ["no answer", "0", "1", "1"],
+]
+
+
+def test_choice_counts_follow_each_question(mark, scratch_dir):
+    make_files(scratch_dir, UNEVEN_CLASS, UNEVEN_KEY)
+    r = mark(scratch_dir, "--csv", "--mark", "key.txt", *names(UNEVEN_CLASS))
+    assert r.returncode == EXIT_LEFT_OUT, r.stderr
+    rows = parse_csv(r.stdout)
+    why = "line 2: an answer line is a digit 1 to 4, as the quiz writes it"
+    assert rows[1:8] == [[s.name, str(score(s)), "3", *s.marks, ""] if s.marks else
+                         [s.name, "", "", "", "", "", why] for s in UNEVEN_CLASS]
+    assert rows[8:] == [[]] + [[r[0], "", "", *r[1:], ""] for r in UNEVEN_SUMMARY]
+    # Each question's counts add up to the files marked.
+    for q in range(3):
+        assert sum(int(r[3 + q] or 0) for r in rows[11:]) == 6
+    # The table: each cell right-aligned under its question, an empty one
+    # left blank.
+    r = mark(scratch_dir, "--mark", "key.txt", *names(UNEVEN_CLASS))
+    tail = r.stdout.decode("cp949").split("\r\n")[8:]
+    assert tail == [""] + [f"{r[0]:<12}       " + "".join(f" {c:>1}" for c in r[1:])
+                           for r in UNEVEN_SUMMARY] + [""]
+
+
 # A key of two, five and three choices: each answer marked alike, and each
 # file's digit within its own question's choices.
 MIXED_KEY = ("C에서 0은 거짓이다.\nA) 참\nB) 거짓\nANSWER: A\n\n"
