@@ -15,6 +15,10 @@ using save_hook = bool (*)();
 // output is a terminal that cannot be shown the texts, with *what naming
 // its character set.
 const char *sys_start(stream *in, stream *out, stream *err, save_hook save, const char **what);
+// Asks the terminal how wide it draws a box character, where it can say,
+// so that the texts then shown on out fit; in then hands over what was
+// typed meanwhile. Only the quiz's screens need it, so it is asked by them.
+void sys_ask_width(stream *in, stream *out);
 // Between these two such an end waits, so that it finds the answer file's
 // stream between changes: whole lines, each written once. They nest.
 void sys_hold_ends();

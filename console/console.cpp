@@ -54,6 +54,11 @@ bool con_start(const char *program)
 	return true;
 }
 
+void con_ask_width()
+{
+	sys_ask_width(&con_in, &con_out);
+}
+
 static int put(stream *s, const char *text)
 {
 	return stream_write(s, text, std::strlen(text));

@@ -16,6 +16,11 @@ constexpr int CON_EOF = -1;
 // terminal that cannot be shown the texts.
 bool con_start(const char *program);
 
+// Asks the terminal how wide it draws the box, where it can say, waiting
+// a moment for the answer; call once, before the quiz's first screen. What
+// is typed meanwhile is kept for the reads.
+void con_ask_width();
+
 // Writes text and a line end to standard output. 0 once the text is
 // taken for output, -1 when a write made for it failed.
 int con_put_line(const char *text);

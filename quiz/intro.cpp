@@ -57,6 +57,9 @@ static bool reply_starts()
 
 void show_intro()
 {
+	// Asked here, not at the start, so that the usage, the marking and
+	// every refusal never write the question or wait for its answer.
+	con_ask_width();
 	show_banner(con_screen_width());
 	con_put_text(start_prompt);
 

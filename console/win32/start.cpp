@@ -51,6 +51,9 @@ const char *sys_start(stream *in, stream *out, stream *err, save_hook save, cons
 	return nullptr;
 }
 
+// A console draws a box character two columns wide: nothing to ask.
+void sys_ask_width(stream *, stream *) {}
+
 void sys_data_out(stream *data)
 {
 	data->handle = (std::intptr_t)GetStdHandle(STD_OUTPUT_HANDLE);
