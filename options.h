@@ -20,9 +20,6 @@ struct exam_options {
 	int file_count;
 };
 
-// The status of a command line the program cannot take.
-constexpr int EXIT_USAGE = 64;
-
 // Reads the options as getopt_long does, without reordering: they end at
 // the first operand or at "--", and there must be no operand but --mark's
 // answer files, at least one. A fault is

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/backend.h"
+#include "exits.h"
 #include "console/wrap.h"
 
 // The standard streams and the one file the program writes; standard
@@ -281,7 +282,7 @@ void con_keep_window(const char *prompt)
 void con_exit(int status)
 {
 	// Answers that cannot be written outrank whatever ended the quiz.
-	int s = save_answers() ? status : CON_EXIT_LOST;
+	int s = exit_status(save_answers(), status);
 	if (s != 0 && keep_prompt != nullptr && sys_window_closes(&con_in, &con_out)) {
 		con_put_line(keep_prompt);
 		sys_wait_for_enter(&con_in);

@@ -103,12 +103,9 @@ std::size_t con_cp949_encode(std::uint32_t c, unsigned char out[2]);
 // written, and waits for Enter, so that its message can be read.
 void con_keep_window(const char *prompt);
 
-// The status of an end at which a file's data could not all be written.
-constexpr int CON_EXIT_LOST = 2;
-
 // Writes out every open stream, then ends the process with status; when
 // the file's data does not all reach it, says why and ends with
-// CON_EXIT_LOST instead.
+// exit_status's status for that instead.
 [[noreturn]] void con_exit(int status);
 
 #endif

@@ -1,8 +1,8 @@
 #include "marking/key.h"
 
 #include "console/console.h"
+#include "exits.h"
 #include "question_file/aiken.h"
-#include "quiz/quiz.h"
 #include "quiz/texts.h"
 
 // One byte more than a file may hold tells a file that is longer.
@@ -16,17 +16,17 @@ int key_read(const char *path, unsigned char *key, std::size_t *questions)
 	// One byte over the limit, so that the reader sees a file too long.
 	if (con_read_file(path, bytes, sizeof bytes, &len, &why) != 0) {
 		con_warn(path, why);
-		return EXIT_NO_FILE;
+		return EX_NOINPUT;
 	}
 	aiken_error err;
 	if (!aiken_parse(bytes, len, &key_sheet, &err)) {
 		con_warn_at(path, err.line, err.reason);
-		return EXIT_BAD_FILE;
+		return EX_DATAERR;
 	}
 	for (std::size_t q = 0; q < key_sheet.count; q++) {
 		if (key_sheet.questions[q].answer < 1 || key_sheet.questions[q].answer > 4) {
 			con_warn_at(path, key_sheet.questions[q].line, no_answer_line);
-			return EXIT_BAD_FILE;
+			return EX_DATAERR;
 		}
 		key[q] = (unsigned char)key_sheet.questions[q].answer;
 	}

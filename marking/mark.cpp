@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "exits.h"
 #include "marking/answer_file.h"
 #include "marking/key.h"
 #include "question_file/aiken.h"
@@ -292,10 +293,10 @@ int mark_run(const char *key_file, char *const *names, std::size_t count, mark_f
 	// Marks that did not all reach the table or the CSV outrank the files
 	// left out.
 	const char *why;
-	if (con_flush_output(&why) != 0) {
+	bool kept = con_flush_output(&why) == 0;
+	if (!kept)
 		con_warn(standard_output, why);
-		status = CON_EXIT_LOST;
-	}
+	status = exit_status(kept, status);
 	// Once more after the rows, which a redirected table or CSV does not
 	// show beside the messages.
 	if (left_out != 0)

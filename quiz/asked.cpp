@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "exits.h"
 #include "question_file/aiken.h"
 
 // The file's questions, when there is a file.
@@ -17,12 +18,12 @@ void asked_load(const char *name)
 	const char *why;
 	if (con_read_file(name, bytes, sizeof bytes, &len, &why) != 0) {
 		con_warn(name, why);
-		con_exit(EXIT_NO_FILE);
+		con_exit(EX_NOINPUT);
 	}
 	aiken_error err;
 	if (!aiken_parse(bytes, len, &file_sheet, &err)) {
 		con_warn_at(name, err.line, err.reason);
-		con_exit(EXIT_BAD_FILE);
+		con_exit(EX_DATAERR);
 	}
 	from_file = true;
 }

@@ -1,4 +1,5 @@
 #include "console/console.h"
+#include "exits.h"
 #include "question_file/aiken.h"
 #include "quiz/asked.h"
 #include "quiz/quiz.h"

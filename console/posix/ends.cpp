@@ -3,7 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "console/console.h"
+#include "exits.h"
 #include "console/posix/platform.h"
 #include "console/posix/probe.h"
 
@@ -41,7 +41,7 @@ static void on_end(int sig)
 {
 	probe_restore();
 	if (!end_save())
-		_exit(CON_EXIT_LOST);
+		_exit(exit_status(false, 128 + sig));
 	set_action(sig, SIG_DFL);
 	(void)raise(sig);
 	sigset_t just;

@@ -11,6 +11,7 @@
 
 #include "console/posix/native.h"
 #include "console/posix/platform.h"
+#include "exits.h"
 
 // Where the C library lacks the converter: its Fedora, RHEL and Rocky Linux
 // package, which a minimal system leaves out.
@@ -25,10 +26,10 @@ const char *sys_start(stream *in, stream *out, stream *err, save_hook save, cons
 {
 	const char *unshown = nullptr;
 	// A closed 0, 1 or 2 would be handed to the answer file, which would
-	// then take the screen's text.
+	// then take the screen's text: the answers could not be kept.
 	for (int fd = 0; fd <= 2; fd++)
 		if (fcntl(fd, F_GETFD) < 0 && errno == EBADF && open("/dev/null", O_RDWR) != fd)
-			_exit(2);
+			_exit(exit_status(false, 0));
 	catch_ends(save);
 
 	in->handle = 0;
