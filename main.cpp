@@ -5,6 +5,7 @@
 #include "quiz/asked.h"
 #include "quiz/quiz.h"
 #include "quiz/texts.h"
+#include "texts.h"
 
 int main(int argc, char **argv)
 {

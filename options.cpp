@@ -5,7 +5,7 @@
 #include <getopt.h>
 
 #include "console/console.h"
-#include "quiz/texts.h"
+#include "texts.h"
 
 namespace {
 

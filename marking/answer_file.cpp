@@ -1,6 +1,6 @@
 #include "marking/answer_file.h"
 
-#include "quiz/texts.h"
+#include "marking/texts.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "marking/answer_file.h"
 #include "marking/key.h"
 #include "question_file/aiken.h"
-#include "quiz/texts.h"
+#include "marking/texts.h"
 
 namespace {
 

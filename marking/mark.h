@@ -1,8 +1,8 @@
 // Marking the answer files that the quiz wrote against a key, a question
 // file whose ANSWER lines hold the right choices: one row a file, then the
 // count of files and how many got each question right.
-#ifndef QUIZ_MARK_H
-#define QUIZ_MARK_H
+#ifndef MARKING_MARK_H
+#define MARKING_MARK_H
 
 #include <cstddef>
 

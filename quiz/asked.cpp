@@ -3,8 +3,7 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "exits.h"
-#include "question_file/aiken.h"
+#include "question_file/load.h"
 
 // The file's questions, when there is a file.
 static aiken_sheet file_sheet;
@@ -12,19 +11,8 @@ static bool from_file;
 
 void asked_load(const char *name)
 {
-	// One byte more than a file may hold tells a file that is longer.
-	static unsigned char bytes[AIKEN_FILE_MAX + 1];
-	std::size_t len;
-	const char *why;
-	if (con_read_file(name, bytes, sizeof bytes, &len, &why) != 0) {
-		con_warn(name, why);
-		con_exit(EX_NOINPUT);
-	}
-	aiken_error err;
-	if (!aiken_parse(bytes, len, &file_sheet, &err)) {
-		con_warn_at(name, err.line, err.reason);
-		con_exit(EX_DATAERR);
-	}
+	if (int status = question_file_load(name, &file_sheet))
+		con_exit(status);
 	from_file = true;
 }
 

@@ -1,0 +1,25 @@
+// Every text the marking writes: the table's and the faults of an answer
+// file and of a key.
+#ifndef MARKING_TEXTS_H
+#define MARKING_TEXTS_H
+
+// The heads of the table's columns, the letters of an answer (right,
+// wrong, unanswered), the words after the count of files; the faults of an
+// answer file and of a key.
+extern const char mark_head_file[];
+extern const char mark_head_right[];
+extern const char mark_head_of[];
+extern const char mark_right_wrong_none[4];
+extern const char mark_files_word[];
+extern const char mark_one_file_word[];
+extern const char mark_left_out_of[];
+extern const char mark_answer_files_word[];
+extern const char mark_answer_file_word[];
+extern const char mark_left_out[];
+extern const char not_an_answer[];
+extern const char too_many_answers[];
+extern const char answers_too_long[];
+extern const char no_answer_line[];
+extern const char standard_output[];
+
+#endif
