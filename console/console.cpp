@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "console/backend.h"
-#include "exits.h"
 #include "console/wrap.h"
+#include "exits.h"
 
 // The standard streams and the one file the program writes; standard
 // output's bytes as they are, for data.

@@ -2,8 +2,8 @@
 
 #include "console/console.h"
 #include "exits.h"
-#include "question_file/load.h"
 #include "marking/texts.h"
+#include "question_file/load.h"
 
 static aiken_sheet key_sheet;
 

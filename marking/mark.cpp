@@ -6,8 +6,8 @@
 #include "exits.h"
 #include "marking/answer_file.h"
 #include "marking/key.h"
-#include "question_file/aiken.h"
 #include "marking/texts.h"
+#include "question_file/aiken.h"
 
 namespace {
 

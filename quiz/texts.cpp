@@ -87,4 +87,3 @@ const char choice_separator[4] = " / ";
 const char answer_prompt[] = ":> - - 답 : ";
 const char out_of_range[] = "범위를 벗어 난 숫자입니다.";
 const char answer_file[] = "Exam.txt";
-

@@ -3,9 +3,9 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "exits.h"
 #include "console/posix/platform.h"
 #include "console/posix/probe.h"
+#include "exits.h"
 
 // The ends that an examinee, a terminal or a supervisor causes. Each writes
 // out the answers, then ends the process by the same signal, so that

@@ -2,8 +2,8 @@
 // the user logging off, the system shutting down. Each runs on a thread of
 // its own, saves the answers, and ends the process as an interrupted
 // console program ends.
-#include "exits.h"
 #include "console/win32/platform.h"
+#include "exits.h"
 
 static CRITICAL_SECTION ends_lock;
 static HANDLE ending; // set once such an end has begun
