@@ -1,4 +1,7 @@
-#include "console/console.h"
+#include "console/diagnostics.h"
+#include "console/files.h"
+#include "console/process.h"
+#include "console/screen.h"
 #include "exits.h"
 #include "marking/mark.h"
 #include "options.h"
@@ -14,7 +17,7 @@ int main(int argc, char **argv)
 	if (!con_start(program_name))
 		con_exit(EX_UNAVAILABLE);
 	con_keep_window(close_prompt);
-	con_arguments(&argc, &argv);
+	sys_arguments(&argc, &argv);
 	exam_options o = options_parse(argc, argv);
 	switch (o.mode) {
 	case MODE_HELP: con_put_text(usage); return 0;

@@ -4,7 +4,7 @@
 
 #include <getopt.h>
 
-#include "console/console.h"
+#include "console/diagnostics.h"
 #include "texts.h"
 
 namespace {

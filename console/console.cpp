@@ -1,4 +1,11 @@
 #include "console/console.h"
+#include "console/data_output.h"
+#include "console/decimal.h"
+#include "console/diagnostics.h"
+#include "console/files.h"
+#include "console/input.h"
+#include "console/process.h"
+#include "console/screen.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -55,9 +62,9 @@ bool con_start(const char *program)
 	return true;
 }
 
-void con_ask_width()
+void con_ask_box_columns()
 {
-	sys_ask_width(&con_in, &con_out);
+	sys_ask_box_columns(&con_in, &con_out);
 }
 
 static int put(stream *s, const char *text)
@@ -170,11 +177,6 @@ void con_clear()
 	sys_clear(&con_out);
 }
 
-void con_pause(unsigned ms)
-{
-	sys_sleep(ms);
-}
-
 int con_flush_output(const char **why)
 {
 	int r = stream_flush(&con_out) | stream_flush(&con_data);
@@ -250,18 +252,6 @@ int con_close(stream *f, const char **why)
 	*f = stream{};
 	sys_allow_ends();
 	return r;
-}
-
-void con_arguments(int *argc, char ***argv)
-{
-	sys_arguments(argc, argv);
-}
-
-int con_read_file(const char *name, unsigned char *buf, std::size_t size, std::size_t *len,
-    const char **why)
-{
-	*len = 0;
-	return sys_read_file(name, buf, size, len, why) ? 0 : -1;
 }
 
 std::uint32_t con_cp949_decode(unsigned char lead, unsigned char trail)

@@ -1,6 +1,6 @@
 #include "marking/key.h"
 
-#include "console/console.h"
+#include "console/diagnostics.h"
 #include "exits.h"
 #include "marking/texts.h"
 #include "question_file/load.h"

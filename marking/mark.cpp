@@ -3,6 +3,11 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/data_output.h"
+#include "console/decimal.h"
+#include "console/diagnostics.h"
+#include "console/files.h"
+#include "console/screen.h"
 #include "exits.h"
 #include "marking/answer_file.h"
 #include "marking/key.h"
@@ -107,7 +112,7 @@ void files_label(std::size_t files, char *out)
 // An answer's mark: right, wrong, or unanswered where the file ended.
 char mark_of(unsigned char answer, unsigned char key)
 {
-	return mark_right_wrong_none[answer == 0 ? 2 : answer == key ? 0 : 1];
+	return verdict_letters[answer == 0 ? 2 : answer == key ? 0 : 1];
 }
 
 struct columns {
@@ -219,7 +224,7 @@ bool read_answers(const char *path, std::size_t questions)
 	const char *why;
 	std::size_t len;
 	std::size_t room = answer_file_room(questions);
-	if (con_read_file(path, data, room, &len, &why) != 0) {
+	if (!sys_read_file(path, data, room, &len, &why)) {
 		con_warn(path, why);
 		return false;
 	}

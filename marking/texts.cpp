@@ -6,7 +6,7 @@
 const char mark_head_file[] = "file";
 const char mark_head_right[] = "right";
 const char mark_head_of[] = "of";
-const char mark_right_wrong_none[4] = "OX-";
+const char verdict_letters[4] = "OX-";
 const char mark_files_word[] = " files";
 const char mark_one_file_word[] = " file";
 // After the rows: "exam: 4 of 12 answer files: left out, named above".

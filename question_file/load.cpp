@@ -1,6 +1,7 @@
 #include "question_file/load.h"
 
-#include "console/console.h"
+#include "console/diagnostics.h"
+#include "console/files.h"
 #include "exits.h"
 
 int question_file_load(const char *path, aiken_sheet *sheet)
@@ -9,7 +10,7 @@ int question_file_load(const char *path, aiken_sheet *sheet)
 	static unsigned char bytes[AIKEN_FILE_MAX + 1];
 	std::size_t len;
 	const char *why;
-	if (con_read_file(path, bytes, sizeof bytes, &len, &why) != 0) {
+	if (!sys_read_file(path, bytes, sizeof bytes, &len, &why)) {
 		con_warn(path, why);
 		return EX_NOINPUT;
 	}

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "console/console.h"
+#include "console/decimal.h"
+#include "console/process.h"
 #include "question_file/load.h"
 
 // The file's questions, when there is a file.
@@ -34,14 +35,14 @@ question asked_question(int n)
 		return sheet[n];
 	// Set out as the built-in sheet's are: ":> 1. text" and
 	// ":> - 1. a / 2. b / 3. c / 4. d".
-	static char line[sizeof question_mark + 8 + AIKEN_LINE_MAX];
-	static char choices[sizeof choices_mark + AIKEN_CHOICES * (8 + AIKEN_LINE_MAX)];
+	static char line[sizeof question_prefix + 8 + AIKEN_LINE_MAX];
+	static char choices[sizeof choices_prefix + AIKEN_CHOICES * (8 + AIKEN_LINE_MAX)];
 	const aiken_question &q = file_sheet.questions[n];
-	char *p = append(line, question_mark);
+	char *p = append(line, question_prefix);
 	p += con_decimal((std::uint64_t)n + 1, p);
 	p = append(p, number_end);
 	append(p, q.text);
-	p = append(choices, choices_mark);
+	p = append(choices, choices_prefix);
 	for (std::size_t i = 0; i < AIKEN_CHOICES; i++) {
 		if (i > 0)
 			p = append(p, choice_separator);

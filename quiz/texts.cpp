@@ -79,8 +79,8 @@ const question sheet[] = {
 static_assert(sizeof sheet / sizeof sheet[0] == QUESTIONS,
     "the sheet holds QUESTIONS (EXAM_QUESTIONS, cmake/values.cmake) questions");
 
-const char question_mark[4] = ":> ";
-const char choices_mark[6] = ":> - ";
+const char question_prefix[4] = ":> ";
+const char choices_prefix[6] = ":> - ";
 const char number_end[3] = ". ";
 const char choice_separator[4] = " / ";
 

@@ -36,11 +36,11 @@ extern const question sheet[];
 extern const char answer_prompt[];
 extern const char out_of_range[];
 extern const char answer_file[];
-// How a question file's question is set out: question_mark, its number,
-// number_end and its text; choices_mark, then each choice's number,
+// How a question file's question is set out: question_prefix, its number,
+// number_end and its text; choices_prefix, then each choice's number,
 // number_end and text, choice_separator between them.
-extern const char question_mark[4];
-extern const char choices_mark[6];
+extern const char question_prefix[4];
+extern const char choices_prefix[6];
 extern const char number_end[3];
 extern const char choice_separator[4];
 

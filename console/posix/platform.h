@@ -20,9 +20,9 @@ bool charset_open(bool *korean, const char **set);
 // where the set has none.
 std::size_t charset_box_glyph(char *glyph, std::size_t room);
 // The writer for that terminal: as held, or converted with fillers, for a
-// terminal that draws a box character box_width columns wide (0: it has
+// terminal that draws a box character box_columns columns wide (0: it has
 // not said).
-write_hook charset_writer(bool korean, int box_width);
+write_hook charset_writer(bool korean, int box_columns);
 
 // The width question (width.cpp): what it writes, the box character
 // ─ in the terminal's set, and the terminfo sequences around it.

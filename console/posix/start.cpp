@@ -11,6 +11,7 @@
 
 #include "console/posix/native.h"
 #include "console/posix/platform.h"
+#include "console/process.h"
 #include "exits.h"
 
 // Where the C library lacks the converter: its Fedora, RHEL and Rocky Linux
@@ -63,14 +64,14 @@ const char *sys_start(stream *in, stream *out, stream *err, save_hook save, cons
 // Where the terminal can say how wide it draws a box character, it is
 // asked, and standard input then goes through the question's reader, which
 // hands over what was typed meanwhile.
-void sys_ask_width(stream *in, stream *out)
+void sys_ask_box_columns(stream *in, stream *out)
 {
 	width_question q;
 	if ((out->flags & ST_SCREEN) == 0 || !width_question_possible(converted, &q))
 		return;
-	int box_width = width_question_ask(q);
+	int box_columns = width_question_ask(q);
 	in->read = read_after_question;
-	out->write = charset_writer(korean, box_width);
+	out->write = charset_writer(korean, box_columns);
 }
 
 void sys_data_out(stream *data)

@@ -21,7 +21,7 @@ long write_console_wide(stream *s, const unsigned char *buf, std::size_t len)
 {
 	static std::uint32_t codes[STREAM_BUF];
 	static WCHAR wide[STREAM_BUF];
-	std::size_t n = display_decode_filled(buf, len, codes, decode_cp949, display_char_width);
+	std::size_t n = display_decode_filled(buf, len, codes, decode_cp949, display_char_columns);
 	for (std::size_t i = 0; i < n; i++)
 		wide[i] = (WCHAR)codes[i];
 	for (std::size_t at = 0; at < n;) {
