@@ -374,7 +374,7 @@ def test_what_is_not_the_quiz_never_asks(exe, args):
     with scratch() as d:
         out, took = on_a_deaf_terminal(exe, d, args)
     assert took is not None, "still running after 10 s"
-        assert terminfo_bytes(XTERM, "u7") not in out, f"asked: {out!r}"
+    assert terminfo_bytes(XTERM, "u7") not in out, f"asked: {out!r}"
     assert out, "wrote nothing"
     assert_took(took, NOT_ASKING_BOUND, " ".join(args), "a run that asks and waits")
 
