@@ -104,7 +104,7 @@ USAGE = ("usage: exam [-q file]\n"
          "  --help                     show this help\n"
          "  --version                  show the name and the version\n")
 # The pause after the closing word of a declined start, in seconds; the
-# program's own in quiz/texts.cpp, pinned in tests/texts_test.cpp, stated
+# program's own in quiz/texts.cpp, pinned in tests/unit/texts_test.cpp, stated
 # by the manual page and the guide from the build and by the README, which
 # test_documents.py checks.
 DECLINE_PAUSE = 1.5
@@ -273,7 +273,7 @@ ANSWER_PROMPT = ":> - - 답 : "
 OUT_OF_RANGE = "범위를 벗어 난 숫자입니다."
 # Where the program's own console window would close at an end with a
 # message (Windows), once the answers are written; pinned as bytes in
-# tests/texts_test.cpp, quoted by the guide from the build and by the
+# tests/unit/texts_test.cpp, quoted by the guide from the build and by the
 # README, which test_documents.py checks.
 CLOSE_PROMPT = "창을 닫으려면 Enter 키를 누르십시오."
 
