@@ -332,14 +332,14 @@ NOT_THE_QUIZ = {
 }
 
 
-def on_a_deaf_terminal(exe, d, args, until=None):
+def on_a_deaf_terminal(exe, source, d, args, until=None):
     """Runs the program with args on a terminal that never answers, in d,
-    which holds a good key and answer file and a bad question file: what
-    it wrote until it ended, or with until, until it wrote that; and how
-    long from before it started to its end (None where it did not end)."""
+    which holds a good key (the source tree's example question file), an
+    answer file and a bad question file: what it wrote until it ended, or
+    with until, until it wrote that; and how long from before it started
+    to its end (None where it did not end)."""
     with open(os.path.join(d, "key.txt"), "wb") as f:
-        with open(os.path.join(os.path.dirname(__file__), "..", "doc", "examples",
-                               "questions.txt"), "rb") as example:
+        with open(os.path.join(source, "doc", "examples", "questions.txt"), "rb") as example:
             f.write(example.read())
     with open(os.path.join(d, "Exam.txt"), "wb") as f:
         f.write(ANSWER_LINES)
@@ -371,9 +371,9 @@ def on_a_deaf_terminal(exe, d, args, until=None):
 
 
 @pytest.mark.parametrize("args", NOT_THE_QUIZ.values(), ids=NOT_THE_QUIZ.keys())
-def test_what_is_not_the_quiz_never_asks(exe, args):
+def test_what_is_not_the_quiz_never_asks(exe, pytestconfig, args):
     with scratch() as d:
-        out, took = on_a_deaf_terminal(exe, d, args)
+        out, took = on_a_deaf_terminal(exe, pytestconfig.getoption("--source"), d, args)
     assert took is not None, "still running after 10 s"
     assert terminfo_bytes(XTERM, "u7") not in out, f"asked: {out!r}"
     assert out, "wrote nothing"
@@ -381,10 +381,11 @@ def test_what_is_not_the_quiz_never_asks(exe, args):
 
 
 @pytest.mark.parametrize("args", [[], ["-q", "key.txt"]], ids=["built_in", "question_file"])
-def test_the_quiz_still_asks(exe, args):
+def test_the_quiz_still_asks(exe, pytestconfig, args):
     """The quiz asks, with a question file too, before its banner."""
     with scratch() as d:
-        out, _ = on_a_deaf_terminal(exe, d, args, until=START_PROMPT.encode())
+        out, _ = on_a_deaf_terminal(exe, pytestconfig.getoption("--source"), d, args,
+                                    until=START_PROMPT.encode())
     assert out is not None, "no start prompt"
     u7 = terminfo_bytes(XTERM, "u7")
     assert u7 in out and out.index(u7) < out.index("─".encode()), f"not asked first: {out!r}"
