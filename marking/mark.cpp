@@ -2,12 +2,13 @@
 
 #include <cstring>
 
-#include "console/console.h"
 #include "console/data_output.h"
 #include "console/decimal.h"
 #include "console/diagnostics.h"
 #include "console/files.h"
+#include "console/names.h"
 #include "console/screen.h"
+#include "encoding/bom.h"
 #include "exits.h"
 #include "marking/answer_file.h"
 #include "marking/key.h"
@@ -20,8 +21,6 @@ namespace {
 // each of its characters), and a row of every question beside it.
 constexpr std::size_t NAME_ROOM = 3 * 4096 + 1;
 constexpr std::size_t ROW_ROOM = 2 * NAME_ROOM + 64 + 24 * AIKEN_QUESTIONS_MAX;
-
-const char utf8_bom[] = "\xEF\xBB\xBF";
 
 unsigned char data[answer_file_room(AIKEN_QUESTIONS_MAX)];
 unsigned char answers[AIKEN_QUESTIONS_MAX];
@@ -135,7 +134,7 @@ void write_header(std::size_t questions, mark_form form, const columns &w)
 {
 	char d[24];
 	if (form == MARK_CSV) {
-		add(utf8_bom);
+		add(bom_utf8());
 		add(mark_head_file);
 		add(",");
 		add(mark_head_right);

@@ -42,8 +42,7 @@ struct aiken_error {
 };
 
 // Parses len bytes into *out: true, or false with *err. Any len is taken;
-// one over AIKEN_FILE_MAX is refused. Converting between UTF-8 and CP949
-// is the console's (con_cp949_decode, con_cp949_encode).
+// one over AIKEN_FILE_MAX is refused.
 bool aiken_parse(const unsigned char *bytes, std::size_t len, aiken_sheet *out, aiken_error *err);
 
 #endif
