@@ -13,17 +13,21 @@ const char close_prompt[] = EXAM_CLOSE_PROMPT;
 const char usage[] =
     "usage: exam [-q file]\n"
     "       exam [--csv] --mark key file ...\n"
+    "       exam --copy key > copy\n"
     "       exam --help | --version\n"
     "  -q file, --questions=file  ask the questions of file, written in the\n"
     "                             Aiken format, instead of the built-in ones\n"
     "  --mark=key file ...        mark the answer files against key, a question\n"
     "                             file with an ANSWER line for every question\n"
     "  --csv                      write the marks as CSV, for a spreadsheet\n"
+    "  --copy=key                 write the examinees' copy of key, its ANSWER\n"
+    "                             lines left out, to standard output\n"
     "  --help                     show this help\n"
     "  --version                  show the name and the version\n";
 // clang-format on
 const char usage_unknown[] = "unknown option";
 const char usage_no_operand[] = "the option needs a file";
+const char usage_not_with_copy[] = "an option that --copy does not take";
 const char usage_extra[] = "an argument that the program does not take";
 const char usage_no_answer_files[] = "no answer file to mark";
 const char usage_not_with_mark[] = "the quiz's option, which marking does not take";

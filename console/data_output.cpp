@@ -26,3 +26,11 @@ void con_put_data(const char *bytes, std::size_t len)
 	}
 	stream_write(&con_data, bytes, len);
 }
+
+void con_put_raw(const char *bytes, std::size_t len)
+{
+	con_put_data(bytes, 0);
+	con_data.flags |= ST_RAW;
+	stream_write(&con_data, bytes, len);
+	con_data.flags &= ~ST_RAW;
+}

@@ -9,6 +9,9 @@
 // terminal's set, each '\n' as CR LF: data for a file or a program, such
 // as UTF-8. Whatever con_put_line and the rest left before goes first.
 void con_put_data(const char *bytes, std::size_t len);
+// Writes bytes to standard output as con_put_data does, but each '\n' as it
+// is: a file's own bytes, its line ends included.
+void con_put_raw(const char *bytes, std::size_t len);
 // Writes out standard output, con_put_data's bytes too: 0 when every
 // write made for it since the start succeeded, else -1 with the reason of
 // the last that failed.

@@ -19,6 +19,7 @@ enum : unsigned {
 	ST_ERROR = 1u << 4, // output: a write failed and its bytes were dropped
 	ST_EOF_HELD = 1u << 5, // input: an end of input came with only a held CR; it is next
 	ST_SCREEN = 1u << 6, // output: a terminal's or console's screen
+	ST_RAW = 1u << 7, // output: LF goes out as it is, not as CR LF
 };
 
 struct stream {

@@ -14,7 +14,14 @@ const char mark_left_out_of[] = " of ";
 const char mark_answer_files_word[] = " answer files";
 const char mark_answer_file_word[] = " answer file";
 const char mark_left_out[] = "left out, named above";
-const char not_an_answer[] = "an answer line is a digit 1 to 4, as the quiz writes it";
+const char *const not_an_answer[6] = {
+    nullptr,
+    nullptr,
+    "an answer line is a digit 1 to 2, as the quiz writes it",
+    "an answer line is a digit 1 to 3, as the quiz writes it",
+    "an answer line is a digit 1 to 4, as the quiz writes it",
+    "an answer line is a digit 1 to 5, as the quiz writes it",
+};
 const char too_many_answers[] = "more answers than the key has questions";
 const char answers_too_long[] = "more empty lines at the end than an answer file may have";
 const char no_answer_line[] = "a question without an ANSWER line, which marking needs";

@@ -16,7 +16,8 @@ extern const char mark_left_out_of[];
 extern const char mark_answer_files_word[];
 extern const char mark_answer_file_word[];
 extern const char mark_left_out[];
-extern const char not_an_answer[];
+// By the question's count of choices, 2 to 5.
+extern const char *const not_an_answer[6];
 extern const char too_many_answers[];
 extern const char answers_too_long[];
 extern const char no_answer_line[];

@@ -87,3 +87,6 @@ const char choice_separator[4] = " / ";
 const char answer_prompt[] = ":> - - 답 : ";
 const char out_of_range[] = "범위를 벗어 난 숫자입니다.";
 const char answer_file[] = "Exam.txt";
+// A question file given to the quiz with the key's ANSWER lines in it.
+const char answers_in_the_quiz[] = "an ANSWER line, which every examinee could read: ask the copy "
+                                   "that \"exam --copy key > copy\" writes";

@@ -43,5 +43,7 @@ extern const char question_prefix[4];
 extern const char choices_prefix[6];
 extern const char number_end[3];
 extern const char choice_separator[4];
+// A question file given to the quiz with the key's ANSWER lines in it.
+extern const char answers_in_the_quiz[];
 
 #endif
