@@ -1,0 +1,28 @@
+#include "question_file/load.h"
+
+#include "console/diagnostics.h"
+#include "console/files.h"
+#include "exits.h"
+
+int question_file_load(const char *path, aiken_sheet *sheet, const unsigned char **bytes,
+    std::size_t *len)
+{
+	// One byte more than a file may hold tells a file that is longer.
+	static unsigned char data[AIKEN_FILE_MAX + 1];
+	std::size_t n = 0;
+	const char *why;
+	if (!sys_read_file(path, data, sizeof data, &n, &why)) {
+		con_warn(path, why);
+		return EX_NOINPUT;
+	}
+	aiken_error err;
+	if (!aiken_parse(data, n, sheet, &err)) {
+		con_warn_at(path, err.line, err.reason);
+		return EX_DATAERR;
+	}
+	if (bytes != nullptr) {
+		*bytes = data;
+		*len = n;
+	}
+	return 0;
+}
