@@ -15,6 +15,10 @@ using save_hook = bool (*)();
 // output is a terminal that cannot be shown the texts, with *what naming
 // its character set.
 const char *sys_start(stream *in, stream *out, stream *err, save_hook save, const char **what);
+// Asks the terminal how wide it draws a box character, where it can say,
+// so that the texts then shown on out fit; in then hands over what was
+// typed meanwhile. Only the quiz's screens need it, so it is asked by them.
+void sys_ask_box_columns(stream *in, stream *out);
 // Between these two such an end waits, so that it finds the answer file's
 // stream between changes: whole lines, each written once. They nest.
 void sys_hold_ends();
@@ -26,20 +30,6 @@ bool sys_open_write(stream *f, const char *name, const char **why);
 // most, so that the instructor's group reads it).
 enum open_new_result { OPEN_NEW_MADE, OPEN_NEW_TAKEN, OPEN_NEW_FAILED };
 open_new_result sys_open_new(stream *f, const char *name, const char **why);
-// The name of the account that runs the program, as the system has it (not
-// as the environment says, which anyone sets), into out, which holds room
-// bytes, '\0' ended, in the texts' set: its length, 0 where none is known.
-std::size_t sys_login_name(char *out, std::size_t room);
-// Replaces the arguments main was given with those a path is opened by.
-void sys_arguments(int *argc, char ***argv);
-// Reads the file name into buf, at most size bytes, and its length into
-// *len: false with *why when it cannot be read (missing, a directory,
-// unreadable). A file longer than size fills buf and stops there.
-bool sys_read_file(const char *name, unsigned char *buf, std::size_t size, std::size_t *len,
-    const char **why);
-// The identity of the file name, a file that exists and is no directory,
-// into id: the same for every name of one file. False where there is none.
-bool sys_file_id(const char *name, std::uint64_t id[2]);
 // Closes the file; false when the system reports a failure, with *why
 // unless why is null.
 bool sys_close(stream *f, const char **why);
@@ -51,7 +41,6 @@ const char *sys_write_error();
 int sys_screen_width(stream *out);
 // Clears the screen that out shows, if it is one.
 void sys_clear(stream *out);
-void sys_sleep(unsigned ms);
 // True when in and out are a console window of the program's own, which
 // closes as the program ends.
 bool sys_window_closes(stream *in, stream *out);
@@ -59,8 +48,6 @@ bool sys_window_closes(stream *in, stream *out);
 void sys_wait_for_enter(stream *in);
 // The stream that writes standard output's bytes as they are.
 void sys_data_out(stream *data);
-// The separator between a folder's name and a file's.
-char sys_path_separator();
 // Decodes a file's name as the arguments hand it over into out, which holds
 // room code points; the count. A byte that is no character gives U+FFFD.
 std::size_t sys_name_decode(const char *name, std::uint32_t *out, std::size_t room);

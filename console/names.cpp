@@ -1,7 +1,7 @@
 // Files' names as the program shows them: decoded as the system hands them
 // over, then written in CP949 for its texts, or in UTF-8 for data.
+#include "console/names.h"
 #include "console/backend.h"
-#include "console/console.h"
 #include "encoding/cp949.h"
 #include "encoding/utf8.h"
 

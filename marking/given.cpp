@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console/console.h"
+#include "console/files.h"
 
 namespace {
 
@@ -32,14 +32,14 @@ void given_start(const char *key)
 	for (file_id &f : seen)
 		f.used = false;
 	seen_count = 0;
-	key_known = con_file_id(key, key_id);
+	key_known = sys_file_id(key, key_id);
 }
 
 given_kind given_check(const char *name)
 {
 	std::uint64_t id[2];
 	// A name that opens no file is left out when it is read, with its reason.
-	if (!con_file_id(name, id))
+	if (!sys_file_id(name, id))
 		return GIVEN_ANSWERS;
 	if (key_known && id[0] == key_id[0] && id[1] == key_id[1])
 		return GIVEN_KEY;

@@ -2,14 +2,20 @@
 
 #include <cstring>
 
-#include "console/console.h"
+#include "console/data_output.h"
+#include "console/decimal.h"
+#include "console/diagnostics.h"
+#include "console/files.h"
+#include "console/names.h"
+#include "console/screen.h"
 #include "encoding/bom.h"
+#include "exits.h"
 #include "marking/answer_file.h"
 #include "marking/given.h"
 #include "marking/key.h"
 #include "marking/row.h"
 #include "marking/summary.h"
-#include "quiz/texts.h"
+#include "marking/texts.h"
 
 namespace {
 
@@ -40,7 +46,7 @@ std::size_t shown_name(const char *path)
 // An answer's mark: right, wrong, or unanswered where the file ended.
 char mark_of(unsigned char answer, unsigned char key)
 {
-	return mark_right_wrong_none[answer == 0 ? 2 : answer == key ? 0 : 1];
+	return verdict_letters[answer == 0 ? 2 : answer == key ? 0 : 1];
 }
 
 void write_header(std::size_t questions, mark_form form, const mark_columns &w)
@@ -144,7 +150,7 @@ bool read_answers(const char *path, const mark_key &key)
 	std::size_t len;
 	std::size_t room = answer_file_room(key.questions);
 	fault_line = 0;
-	if (con_read_file(path, data, room, &len, &why) != 0) {
+	if (!sys_read_file(path, data, room, &len, &why)) {
 		fault_reason = why;
 		con_warn(path, why);
 		return false;
@@ -237,10 +243,10 @@ int mark_run(const char *key_file, char *const *names, std::size_t count, mark_f
 	// Marks that did not all reach the table or the CSV outrank the files
 	// left out.
 	const char *why;
-	if (con_flush_output(&why) != 0) {
+	bool kept = con_flush_output(&why) == 0;
+	if (!kept)
 		con_warn(standard_output, why);
-		status = CON_EXIT_LOST;
-	}
+	status = exit_status(kept, status);
 	// Once more after the rows, which a redirected table or CSV does not
 	// show beside the messages.
 	if (left_out != 0)

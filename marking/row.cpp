@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-#include "console/console.h"
+#include "console/data_output.h"
+#include "console/decimal.h"
+#include "console/screen.h"
 #include "question_file/aiken.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "console/console.h"
-#include "quiz/texts.h"
+#include "console/decimal.h"
+#include "marking/texts.h"
 
 namespace {
 

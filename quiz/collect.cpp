@@ -2,6 +2,13 @@
 
 #include <cstring>
 
+#include "console/decimal.h"
+#include "console/diagnostics.h"
+#include "console/files.h"
+#include "console/names.h"
+#include "console/process.h"
+#include "console/screen.h"
+#include "exits.h"
 #include "quiz/quiz.h"
 #include "quiz/texts.h"
 
@@ -27,7 +34,7 @@ bool make_path(const char *folder, const char *examinee, unsigned start)
 	std::size_t at = 0;
 	append(&at, folder);
 	// A doubled separator names the same folder on either system.
-	char separator[2] = {con_path_separator(), '\0'};
+	char separator[2] = {sys_path_separator(), '\0'};
 	if (f == 0 || folder[f - 1] != '/')
 		append(&at, separator);
 	append(&at, examinee);
@@ -44,7 +51,7 @@ bool make_path(const char *folder, const char *examinee, unsigned start)
 {
 	con_put_line(answers_unsaved);
 	con_warn(what, why);
-	con_exit(EXIT_NO_FOLDER);
+	con_exit(EX_CANTCREAT);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #ifndef QUIZ_COLLECT_H
 #define QUIZ_COLLECT_H
 
-#include "console/console.h"
+struct stream;
 
 // Opens the answer file in folder, named for examinee and ".txt", or with
 // "-2", "-3" and on before ".txt" where earlier starts left their files;

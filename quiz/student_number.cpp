@@ -1,6 +1,9 @@
 #include "quiz/student_number.h"
 
-#include "console/console.h"
+#include "console/input.h"
+#include "console/process.h"
+#include "console/screen.h"
+#include "exits.h"
 #include "quiz/texts.h"
 
 namespace {
@@ -13,7 +16,7 @@ bool read_number(student_number *n, bool *ended)
 	bool good = true, after = false;
 	int c;
 	while ((c = con_get_char()) != '\n') {
-		if (c == CON_EOF) {
+		if (c == -1) {
 			*ended = true;
 			return false;
 		}
@@ -39,7 +42,7 @@ student_number ask_student_number()
 	// is the one typed at the prompt. A reply of "y" alone leaves its line
 	// end, which is skipped here.
 	int c = con_get_char_buffered();
-	while (c != '\n' && c != CON_EOF)
+	while (c != '\n' && c != -1)
 		c = con_get_char_buffered();
 	for (;;) {
 		con_put_text(student_number_prompt);

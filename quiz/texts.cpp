@@ -47,7 +47,7 @@ const banner_line banner[BANNER_LINES] = {
 	rule("┌", "┐"),
 	boxed("Programming Exam / C Laguege"),
 	boxed("Written by the exam project"),
-	boxed("Revised by the exam project, 2026-12-16"),
+	boxed("Revised by the exam project, " EXAM_RELEASE_DATE),
 	boxed(""),
 	boxed("//scanf_s(\"%d\", ex[0]); // Not used VC2010"),
 	boxed("https://en.cppreference.com/w/c/io/fscanf"),
@@ -62,10 +62,10 @@ const char start_prompt[] = "Are You Ready?(Y/N) : ";
 const char hangul_y[] = "ㅛ";
 const char hangul_y_utf8[] = "\xE3\x85\x9B";
 const char closing_word[] = "종료!";
-const unsigned decline_pause_ms = 1500;
+const unsigned decline_pause_ms = EXAM_DECLINE_PAUSE_MS;
 
 // The one place a question lives: the sheet's length, the questions
-// written here, must be QUESTIONS, or the build stops.
+// written here, must be QUESTIONS, the build's count, or the build stops.
 // clang-format off
 const question sheet[] = {
 	{":> 1. 다음 중, 반복문이 아닌 문법은 무엇인가.",
@@ -77,10 +77,10 @@ const question sheet[] = {
 };
 // clang-format on
 static_assert(sizeof sheet / sizeof sheet[0] == QUESTIONS,
-    "the sheet holds QUESTIONS (quiz/quiz.h) questions");
+    "the sheet holds QUESTIONS (EXAM_QUESTIONS, cmake/values.cmake) questions");
 
-const char question_mark[4] = ":> ";
-const char choices_mark[6] = ":> - ";
+const char question_prefix[4] = ":> ";
+const char choices_prefix[6] = ":> - ";
 const char number_end[3] = ". ";
 const char choice_separator[4] = " / ";
 
@@ -93,70 +93,6 @@ const char student_number_wrong[] = "학번은 숫자 4~12자리입니다. 다�
 const char answers_unsaved[] = "답안을 저장할 수 없습니다. 감독자에게 알리십시오.";
 const char answers_path_too_long[] = "a folder's name too long for an answer file in it";
 const char answers_no_login[] = "no login name that names a file, for --answers";
-const char program_name[] = "exam";
-const char close_prompt[] = "창을 닫으려면 Enter 키를 누르십시오.";
-
-// clang-format off
-const char usage[] =
-    "usage: exam [-q file] [--answers=dir [--student-number]]\n"
-    "       exam [--csv] --mark key file ...\n"
-    "       exam --copy key > copy\n"
-    "       exam --help | --version\n"
-    "  -q file, --questions=file  ask the questions of file, written in the\n"
-    "                             Aiken format, instead of the built-in ones\n"
-    "  --answers=dir              save the answers in dir, in a new file named\n"
-    "                             for the examinee's login name\n"
-    "  --student-number           name that file for a student number, asked\n"
-    "                             after the start prompt\n"
-    "  --mark=key file ...        mark the answer files against key, a question\n"
-    "                             file with an ANSWER line for every question\n"
-    "  --csv                      write the marks as CSV, for a spreadsheet\n"
-    "  --copy=key                 write the examinees' copy of key, its ANSWER\n"
-    "                             lines left out, to standard output\n"
-    "  --help                     show this help\n"
-    "  --version                  show the name and the version\n";
-// clang-format on
-const char usage_unknown[] = "unknown option";
-const char usage_no_operand[] = "the option needs a file";
-const char usage_not_with_copy[] = "an option that --copy does not take";
-const char usage_extra[] = "an argument that the program does not take";
-// O and X as a Korean answer sheet marks them, each one column wide.
-const char mark_head_file[] = "file";
-const char mark_head_right[] = "right";
-const char mark_head_of[] = "of";
-const char mark_right_wrong_none[4] = "OX-";
-const char mark_files_word[] = " files";
-const char mark_one_file_word[] = " file";
-// After the rows: "exam: 4 of 12 answer files: left out, named above".
-const char mark_left_out_of[] = " of ";
-const char mark_answer_files_word[] = " answer files";
-const char mark_answer_file_word[] = " answer file";
-const char mark_left_out[] = "left out, named above";
-const char mark_head_left_out[] = "left out";
-const char mark_left_out_row[] = "left out: ";
-const char mark_line_word[] = "line ";
-const char mark_key_skipped[] = "the key (--mark's file), not marked as an answer file";
-const char mark_named_again[] = "named again, marked once";
-const char mark_row_answer[] = "answer";
-const char mark_row_chose[] = "chose ";
-const char mark_row_none[] = "no answer";
-const char key_read_as[] = "read as the key (--mark's file): ";
-const char *const not_an_answer[6] = {
-    nullptr,
-    nullptr,
-    "an answer line is a digit 1 to 2, as the quiz writes it",
-    "an answer line is a digit 1 to 3, as the quiz writes it",
-    "an answer line is a digit 1 to 4, as the quiz writes it",
-    "an answer line is a digit 1 to 5, as the quiz writes it",
-};
-const char too_many_answers[] = "more answers than the key has questions";
-const char answers_too_long[] = "more than 32 empty lines, the most an answer file may end in";
-const char no_answer_line[] = "a question without an ANSWER line, which marking needs";
+// A question file given to the quiz with the key's ANSWER lines in it.
 const char answers_in_the_quiz[] = "an ANSWER line, which every examinee could read: ask the copy "
                                    "that \"exam --copy key > copy\" writes";
-const char standard_output[] = "standard output";
-const char usage_no_answer_files[] = "no answer file to mark";
-const char usage_not_with_mark[] = "the quiz's option, which marking does not take";
-const char usage_csv_alone[] = "an option of --mark, which is not given";
-const char usage_number_alone[] = "an option of --answers, which is not given";
-const char version[] = "exam " EXAM_VERSION;

@@ -2,7 +2,7 @@
 // is known as one.
 #include <sys/stat.h>
 
-#include "console/backend.h"
+#include "console/files.h"
 
 bool sys_file_id(const char *name, std::uint64_t id[2])
 {

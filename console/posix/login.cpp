@@ -5,7 +5,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "console/backend.h"
+#include "console/process.h"
 
 std::size_t sys_login_name(char *out, std::size_t room)
 {

@@ -1,6 +1,6 @@
 // A file's identity, so that one file named twice, under two names or one,
-// is known as one. The name is in CP949, as con_arguments gives it.
-#include "console/backend.h"
+// is known as one. The name is in CP949, as sys_arguments gives it.
+#include "console/files.h"
 #include "console/win32/native.h"
 
 bool sys_file_id(const char *name, std::uint64_t id[2])

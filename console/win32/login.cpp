@@ -1,6 +1,6 @@
 // The examinee's login name: the account the system runs the program as,
 // which the examinee cannot change as USERNAME can be, in CP949.
-#include "console/backend.h"
+#include "console/process.h"
 #include "console/win32/native.h"
 
 std::size_t sys_login_name(char *out, std::size_t room)

@@ -1,7 +1,8 @@
-// Files' names on Windows: in CP949, as con_arguments hands them over.
+// Files' names on Windows: in CP949, as sys_arguments hands them over.
 #include <cstring>
 
 #include "console/backend.h"
+#include "console/names.h"
 #include "encoding/cp949.h"
 
 std::size_t sys_name_decode(const char *name, std::uint32_t *out, std::size_t room)
