@@ -60,9 +60,10 @@ int main(int argc, char **argv)
 		asked_load(o.questions);
 	show_intro();
 
-	const char *why;
+	const char *why = nullptr;
 	const char *name = answer_file;
-	// collect_open ends the program itself where it cannot make the file.
+	// collect_open ends the program itself where it cannot make the file,
+	// so only con_open_write's null leaves why to be told.
 	stream *answers = o.answers != nullptr ? collect_open(o.answers, examinee(o), &name)
 	                                       : con_open_write(answer_file, &why);
 	bool kept = answers != nullptr;
