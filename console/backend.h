@@ -47,6 +47,10 @@ bool sys_window_closes(stream *in, stream *out);
 void sys_wait_for_enter(stream *in);
 // The stream that writes standard output's bytes as they are.
 void sys_data_out(stream *data);
+// The program's CP949 text as a message's reason is written, beside the
+// files' names as the system hands them over: the text itself, or out,
+// which holds room bytes, holding it converted.
+const char *sys_reason_text(const char *text, char *out, std::size_t room);
 // Decodes a file's name as the arguments hand it over into out, which holds
 // room code points; the count. A byte that is no character gives U+FFFD.
 std::size_t sys_name_decode(const char *name, std::uint32_t *out, std::size_t room);

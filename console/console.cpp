@@ -108,6 +108,9 @@ void con_put_error(const char *text)
 // "program: what: why", or "program: what:line: why" with a line.
 static void warn(const char *what, const char *line, const char *why)
 {
+	// A reason may quote a file's line: in the set its name is in.
+	static char shown[512];
+	why = sys_reason_text(why, shown, sizeof shown);
 	sys_hold_ends();
 	put(&con_err, con_program);
 	put(&con_err, ": ");

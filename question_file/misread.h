@@ -8,9 +8,10 @@
 
 // Whether the CP949 line t, its leading blanks gone, is a choice written
 // amiss where choice want (A to E) should stand: no blank after "A)", a
-// full-width letter or mark, a number in place of the letter ("1." only
-// once a choice has come, before which it may be the question's own). The
-// reason then goes into reason, which holds room bytes.
+// blank before its ")", a full-width letter or mark, a number in place of
+// the letter ("1." and "A ." only once a choice has come, before which
+// they may be the question's own). The reason then goes into reason, which
+// holds room bytes.
 bool misread_choice(const char *t, char want, bool after_choice, char *reason, std::size_t room);
 
 // Whether t is an ANSWER line misspelt: "Answer:", "ANSWER :", the Korean
