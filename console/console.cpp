@@ -13,7 +13,7 @@ static const char *con_file_name;
 static const char *con_program;
 static const char *keep_prompt;
 // For output whose failed write was met before, its reason gone since.
-static const char lost_output[] = "some of the output could not be written";
+static const char lost_output[] = N_("some of the output could not be written");
 
 static void flush_all()
 {
@@ -117,7 +117,7 @@ static void warn(const char *what, const char *line, const char *why)
 		put(&con_err, line);
 	}
 	put(&con_err, ": ");
-	put(&con_err, why);
+	put(&con_err, con_text(why));
 	put(&con_err, "\n");
 	flush_if_unbuffered(&con_err);
 	sys_allow_ends();
@@ -193,7 +193,7 @@ void con_put_data(const char *bytes, std::size_t len)
 stream *con_open_write(const char *name, const char **why)
 {
 	if (con_file.write != nullptr) {
-		*why = "too many open files";
+		*why = N_("too many open files");
 		return nullptr;
 	}
 	sys_hold_ends();
@@ -266,6 +266,21 @@ std::uint32_t con_cp949_decode(unsigned char lead, unsigned char trail)
 std::size_t con_cp949_encode(std::uint32_t c, unsigned char out[2])
 {
 	return sys_cp949_encode(c, out);
+}
+
+const char *con_text(const char *msgid)
+{
+	return sys_text(msgid);
+}
+
+const char *con_text_plural(const plural_text &text, std::size_t n)
+{
+	return sys_text_plural(text.one, text.many, (unsigned long)n);
+}
+
+void con_report_output()
+{
+	sys_report_out(&con_out);
 }
 
 void con_keep_window(const char *prompt)

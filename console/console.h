@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/catalogue.h"
+
 struct stream;
 
 constexpr int CON_EOF = -1;
@@ -30,7 +32,8 @@ std::size_t con_screen_width();
 void con_put_text(const char *text);
 // Writes text without a line end to standard error.
 void con_put_error(const char *text);
-// Writes "program: what: why" and a line end to standard error.
+// Writes "program: what: why" and a line end to standard error, why
+// looked up in the catalogue.
 void con_warn(const char *what, const char *why);
 
 // Writes "program: what:line: why", or with line 0 "program: what: why",

@@ -1,7 +1,9 @@
 // Files' names as the program shows them: decoded as the system hands them
-// over, then written in CP949 for its texts, or in UTF-8 for data.
+// over, then written in CP949 for its texts, in UTF-8 for data, or in the
+// instructor's texts' set; and how wide such a text is.
 #include "console/backend.h"
 #include "console/console.h"
+#include "console/display.h"
 
 // Long enough for any path the system opens; a longer one is cut.
 static std::uint32_t codes[4096];
@@ -68,4 +70,18 @@ std::size_t con_name_text(const char *name, char *out, std::size_t room)
 std::size_t con_name_utf8(const char *name, char *out, std::size_t room)
 {
 	return write_name(name, out, room, utf8_of);
+}
+
+std::size_t con_name_report(const char *name, char *out, std::size_t room)
+{
+	return write_name(name, out, room, sys_report_utf8 ? utf8_of : cp949_of);
+}
+
+std::size_t con_report_columns(const char *text)
+{
+	std::size_t count = sys_name_decode(text, codes, sizeof codes / sizeof codes[0]);
+	std::size_t columns = 0;
+	for (std::size_t i = 0; i < count; i++)
+		columns += (std::size_t)display_char_width(codes[i]);
+	return columns;
 }

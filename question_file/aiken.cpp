@@ -100,14 +100,14 @@ char *fault(reader *r, std::size_t line)
 
 bool fail(reader *r, std::size_t line, const char *reason)
 {
-	(void)std::snprintf(fault(r, line), REASON, "%s", reason);
+	(void)std::snprintf(fault(r, line), REASON, "%s", con_text(reason));
 	return false;
 }
 
 // The same with the figures or letters a and b in the reason's format.
 bool fail(reader *r, std::size_t line, const char *format, int a, int b = 0)
 {
-	(void)std::snprintf(fault(r, line), REASON, format, a, b);
+	(void)std::snprintf(fault(r, line), REASON, con_text(format), a, b);
 	return false;
 }
 

@@ -38,7 +38,7 @@ struct aiken_sheet {
 
 struct aiken_error {
 	std::size_t line; // the line at fault, from 1; 0 for the file as a whole
-	char reason[128]; // ASCII, as "a question needs four choices, A to D; this one has 3"
+	char reason[256]; // as "a question needs four choices, A to D; this one has 3", translated
 };
 
 // Parses len bytes into *out: true, or false with *err. Any len is taken;

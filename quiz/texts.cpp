@@ -3,6 +3,8 @@
 // its CP949 bytes, so the program holds CP949 whatever the compiler.
 #include "quiz/texts.h"
 
+#include "console/catalogue.h"
+
 static_assert(sizeof "답" == 3, "compile the CP949 copy of this file that the build writes");
 
 namespace {
@@ -91,7 +93,7 @@ const char program_name[] = "exam";
 const char close_prompt[] = "창을 닫으려면 Enter 키를 누르십시오.";
 
 // clang-format off
-const char usage[] =
+const char usage[] = N_(
     "usage: exam [-q file]\n"
     "       exam [--csv] --mark key file ...\n"
     "       exam --help | --version\n"
@@ -101,29 +103,27 @@ const char usage[] =
     "                             file with an ANSWER line for every question\n"
     "  --csv                      write the marks as CSV, for a spreadsheet\n"
     "  --help                     show this help\n"
-    "  --version                  show the name and the version\n";
+    "  --version                  show the name and the version\n");
 // clang-format on
-const char usage_unknown[] = "unknown option";
-const char usage_no_operand[] = "the option needs a file";
-const char usage_extra[] = "an argument that the program does not take";
+const char usage_unknown[] = N_("unknown option");
+const char usage_no_operand[] = N_("the option needs a file");
+const char usage_extra[] = N_("an argument that the program does not take");
 // O and X as a Korean answer sheet marks them, each one column wide.
-const char mark_head_file[] = "file";
-const char mark_head_right[] = "right";
-const char mark_head_of[] = "of";
+const char mark_head_file[] = N_("file");
+const char mark_head_right[] = N_("right");
+const char mark_head_of[] = N_("of");
 const char mark_right_wrong_none[4] = "OX-";
-const char mark_files_word[] = " files";
-const char mark_one_file_word[] = " file";
-// After the rows: "exam: 4 of 12 answer files: left out, named above".
-const char mark_left_out_of[] = " of ";
-const char mark_answer_files_word[] = " answer files";
-const char mark_answer_file_word[] = " answer file";
-const char mark_left_out[] = "left out, named above";
-const char not_an_answer[] = "an answer line is a digit 1 to 4, as the quiz writes it";
-const char too_many_answers[] = "more answers than the key has questions";
-const char answers_too_long[] = "more empty lines at the end than an answer file may have";
-const char no_answer_line[] = "a question without an ANSWER line, which marking needs";
-const char standard_output[] = "standard output";
-const char usage_no_answer_files[] = "no answer file to mark";
-const char usage_not_with_mark[] = "the quiz's option, which marking does not take";
-const char usage_csv_alone[] = "an option of --mark, which is not given";
+// Under the rows, "12 files"; after them, "exam: 4 of 12 answer files:
+// left out, named above", its plural by the second count.
+const plural_text mark_files_count = NP_("%s file", "%s files");
+const plural_text mark_left_out_of = NP_("%s of %s answer file", "%s of %s answer files");
+const char mark_left_out[] = N_("left out, named above");
+const char not_an_answer[] = N_("an answer line is a digit 1 to 4, as the quiz writes it");
+const char too_many_answers[] = N_("more answers than the key has questions");
+const char answers_too_long[] = N_("more empty lines at the end than an answer file may have");
+const char no_answer_line[] = N_("a question without an ANSWER line, which marking needs");
+const char standard_output[] = N_("standard output");
+const char usage_no_answer_files[] = N_("no answer file to mark");
+const char usage_not_with_mark[] = N_("the quiz's option, which marking does not take");
+const char usage_csv_alone[] = N_("an option of --mark, which is not given");
 const char version[] = "exam " EXAM_VERSION;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "console/catalogue.h"
 #include "quiz/quiz.h"
 
 // Two bytes and two columns for each box character.
@@ -49,17 +50,14 @@ extern const char usage_unknown[];
 extern const char usage_no_operand[];
 extern const char usage_extra[];
 // Marking (--mark): the heads of the table's columns, the marks of an
-// answer (right, wrong, unanswered), the words after the count of files;
+// answer (right, wrong, unanswered), the counts of files;
 // the faults of an answer file and of a key.
 extern const char mark_head_file[];
 extern const char mark_head_right[];
 extern const char mark_head_of[];
 extern const char mark_right_wrong_none[4];
-extern const char mark_files_word[];
-extern const char mark_one_file_word[];
-extern const char mark_left_out_of[];
-extern const char mark_answer_files_word[];
-extern const char mark_answer_file_word[];
+extern const plural_text mark_files_count;
+extern const plural_text mark_left_out_of;
 extern const char mark_left_out[];
 extern const char not_an_answer[];
 extern const char too_many_answers[];

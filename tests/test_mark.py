@@ -12,7 +12,7 @@ from typing import NamedTuple
 import pytest
 
 from harness import (EXIT_BAD_FILE, EXIT_LEFT_OUT, EXIT_LOST, EXIT_NO_FILE, EXIT_USAGE, USAGE,
-                     WINE, command, display_columns, environment, windows_path)
+                     WINE, command, display_columns, environment, told, told_text, windows_path)
 from pty_terminal import korean_env, run_on_pty
 
 # Three questions, answered B, D and A; the second's choices written "A." as
@@ -124,7 +124,7 @@ def cells(line):
 def assert_table(text, sheets):
     """The plain table of sheets: a header, a row a file, the totals; its
     score and question columns at the same columns on every line."""
-    lines = text.split("\r\n")
+    lines = text.split("\n")
     assert lines[-1] == "", "the last line has no line end"
     header, *rows, totals = lines[:-1]
     assert header.split() == ["file", "right"] + [str(q + 1) for q in range(QUESTIONS)]
@@ -148,8 +148,9 @@ def test_plain_table(exe, mark, scratch_dir):
     before = snapshot(scratch_dir)
     r = mark(scratch_dir, "--mark", "key.txt", *names(SHEETS))
     assert (r.returncode, r.stderr) == (0, b"")
-    # Standard output's texts, CP949 with CR LF as every text of the program.
-    assert_table(r.stdout.decode("cp949"), SHEETS)
+    # The instructor's text: UTF-8 with LF natively, CP949 with CR LF on
+    # Windows.
+    assert_table(told_text(exe, r.stdout), SHEETS)
     assert snapshot(scratch_dir) == before, "--mark wrote a file"
 
 
@@ -212,8 +213,8 @@ def test_bad_files_among_good_ones(exe, mark, scratch_dir):
     order += names(good)
     r = mark(scratch_dir, "--mark", "key.txt", *order)
     assert r.returncode == EXIT_LEFT_OUT, r.stderr
-    assert_table(r.stdout.decode("cp949"), SHEETS)
-    said = r.stderr.decode("cp949").split("\r\n")
+    assert_table(told_text(exe, r.stdout), SHEETS)
+    said = told_text(exe, r.stderr).split("\n")
     assert said[-1] == ""
     expect = [f"exam: {s.name}:{line}: {why}" for s, line, why in BAD]
     assert said[:len(BAD)] == expect
@@ -241,7 +242,7 @@ def test_no_good_file(exe, run_env, scratch_dir, given, said):
                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                        stderr=subprocess.STDOUT, timeout=120, env=run_env)
     assert r.returncode == EXIT_LEFT_OUT
-    last = f"exam: {said}: left out, named above\r\n".encode()
+    last = told(exe, f"exam: {said}: left out, named above\n")
     assert r.stdout.endswith(b"0 files,,,0,0,0\r\n" + last), r.stdout
     table = r.stdout.replace(last, b"")
     table = b"".join(line for line in table.splitlines(True) if not line.startswith(b"exam: "))
@@ -286,12 +287,12 @@ def test_a_key_that_cannot_mark(mark, scratch_dir, key, status, said):
     ("--csv", "--mark", "", "2026-007.txt"),
 ], ids=["no_answer_file", "csv_alone", "csv_without_mark", "with_questions", "no_key",
         "empty_key", "empty_key_apart"])
-def test_a_command_line_that_cannot_mark(mark, scratch_dir, args):
+def test_a_command_line_that_cannot_mark(exe, mark, scratch_dir, args):
     make_files(scratch_dir, SHEETS[:1])
     before = snapshot(scratch_dir)
     r = mark(scratch_dir, *args)
     assert (r.returncode, r.stdout) == (EXIT_USAGE, b"")
-    assert r.stderr.endswith(USAGE.replace("\n", "\r\n").encode())
+    assert r.stderr.endswith(told(exe, USAGE))
     assert snapshot(scratch_dir) == before
 
 
@@ -300,7 +301,7 @@ def test_reads_only_and_never_starts_the_quiz(exe, mark, scratch_dir):
     before = snapshot(scratch_dir)
     r = mark(scratch_dir, "--mark", "key.txt", "Exam.txt")
     assert (r.returncode, r.stderr) == (0, b"")
-    assert r.stdout.decode("cp949").startswith("file ")
+    assert told_text(exe, r.stdout).startswith("file ")
     assert snapshot(scratch_dir) == before
 
 
@@ -343,11 +344,11 @@ def test_marks_that_cannot_be_written(exe, run_env, scratch_dir, form):
     assert r.returncode == EXIT_LOST
     assert r.stderr.startswith(b"exam: standard output: ") and r.stderr.count(b"\n") == 1
     if not exe.endswith(".exe"):
-        assert r.stderr == b"exam: standard output: No space left on device\r\n"
+        assert r.stderr == b"exam: standard output: No space left on device\n"
 
 
 @pytest.mark.native
-def test_a_control_character_in_a_name(mark, scratch_dir):
+def test_a_control_character_in_a_name(exe, mark, scratch_dir):
     """A tab or a line end in a name would move the table's columns: the
     table shows it as '?'. The CSV keeps the name, quoted where it holds a
     line end, which is CR LF there as every line end."""
@@ -357,7 +358,7 @@ def test_a_control_character_in_a_name(mark, scratch_dir):
     r = mark(scratch_dir, "--mark", "key.txt", *names(sheets))
     assert (r.returncode, r.stderr) == (0, b"")
     shown = [s._replace(name=s.name.replace("\t", "?").replace("\n", "?")) for s in sheets]
-    assert_table(r.stdout.decode("cp949"), shown)
+    assert_table(told_text(exe, r.stdout), shown)
     r = mark(scratch_dir, "--csv", "--mark", "key.txt", *names(sheets))
     rows = parse_csv(r.stdout)
     assert [row[0] for row in rows[1:-1]] == [n.replace("\n", "\r\n") for n in names(sheets)]

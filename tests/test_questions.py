@@ -10,7 +10,7 @@ import pytest
 
 from harness import (COMPLETE, COMPLETED, COUNT, EXIT_BAD_FILE, EXIT_NO_FILE, EXIT_USAGE,
                      USAGE, answer_file, answer_lines, answers, environment, held, piped_output,
-                     run, sheet_of, sheet_output, typed, windows_path)
+                     run, sheet_of, sheet_output, told, typed, windows_path)
 from pty_terminal import korean_env, run_on_pty
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -81,7 +81,7 @@ def test_command_line(exe, scratch_dir, version, case):
     r = run(exe, COMPLETE, scratch_dir, case.args)
 
     def text(t):
-        return t.format(usage=USAGE, version=version).replace("\n", "\r\n").encode()
+        return told(exe, t.format(usage=USAGE, version=version))
     assert (r.returncode, r.stdout, r.stderr) == (case.status, text(case.stdout),
                                                  text(case.stderr))
     assert answer_file(scratch_dir) == OLD
@@ -274,7 +274,7 @@ def test_bad_file(exe, scratch_dir, case):
     with open(path, "wb") as f:
         f.write(case.data)
     where = arg(exe, path) + (f":{case.line}" if case.line else "")
-    refused(exe, scratch_dir, path, EXIT_BAD_FILE, f"exam: {where}: {case.reason}\r\n".encode())
+    refused(exe, scratch_dir, path, EXIT_BAD_FILE, told(exe, f"exam: {where}: {case.reason}\n"))
 
 
 # What cannot be read, and the system's reason: the C library's, and
@@ -300,7 +300,7 @@ def test_unreadable_file(exe, scratch_dir, what):
         with open(path, "wb") as f:
             f.write(aiken(TWO).encode())
         os.chmod(path, 0)
-    refused(exe, scratch_dir, path, EXIT_NO_FILE, f"exam: {arg(exe, path)}: {why}\r\n".encode())
+    refused(exe, scratch_dir, path, EXIT_NO_FILE, told(exe, f"exam: {arg(exe, path)}: {why}\n"))
 
 
 # A folder and a file named in Hangul, with blanks: on Windows the path is
@@ -326,8 +326,7 @@ def test_a_path_in_hangul(exe, scratch_dir, encoding):
     with open(path, "ab") as f:
         f.write(b"\nQ\nA) a\n")
     r = run(exe, COMPLETE, scratch_dir, ["-q", arg(exe, path)], env=dict(environment(), **utf8))
-    named = arg(exe, path).encode("cp949" if exe.endswith(".exe") else "utf-8")
     assert (r.returncode, r.stdout) == (EXIT_BAD_FILE, b"")
-    assert r.stderr == b"exam: " + named + b":16: a question needs four choices, A to D; " \
-                                           b"this one has 1\r\n"
+    assert r.stderr == told(exe, f"exam: {arg(exe, path)}:16: a question needs four choices, "
+                                 "A to D; this one has 1\n")
     assert answer_file(scratch_dir) == answer_lines(1, 2)

@@ -18,7 +18,7 @@ import zipfile
 import pytest
 
 from harness import (ANSWERS, BANNER_COLUMNS, CLOSE_PROMPT, CLOSING_WORD, COMPLETED, COUNT_KOREAN,
-                     COUNT_WORD, DECLINE_PAUSE, NARROWEST_BOX, OUT_OF_RANGE, START_PROMPT,
+                     COUNT_WORD, DECLINE_PAUSE, NARROWEST_BOX, OUT_OF_RANGE, START_PROMPT, USAGE_KO,
                      complete_run, display_columns, guide_problems, scratch)
 from pty_terminal import korean_env
 from windows_pe import problems
@@ -26,7 +26,7 @@ from windows_pe import problems
 NATIVE_FILES = {"bin/exam", "share/man/man1/exam.1.gz", "share/man/ko/man1/exam.1.gz",
                 "share/doc/exam/README.md", "share/doc/exam/README.ko.md",
                 "share/doc/exam/changelog.gz", "share/doc/exam/copyright",
-                "share/doc/exam/examples/questions.txt"}
+                "share/doc/exam/examples/questions.txt", "share/locale/ko/LC_MESSAGES/exam.mo"}
 SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "QUESTION FILES", "MARKING",
             "THE ANSWER FILE", "EXIT STATUS", "SIGNALS", "ENVIRONMENT", "FILES", "EXAMPLES"]
 KOREAN_SECTIONS = ["이름", "요약", "설명", "옵션", "문제 파일", "채점", "답안 파일", "종료 상태",
@@ -68,12 +68,22 @@ def too_wide(shown):
 
 
 @pytest.mark.native
-def test_installed_tree(build_dir):
-    """cmake --install puts these files, and the installed program runs."""
+def korean_help(exe, catalogues, locales):
+    """The installed program's --help under a Korean locale, its catalogue
+    looked for where the installation put it."""
+    env = dict(korean_env("ko_KR.UTF-8", locales), TEXTDOMAINDIR=catalogues)
+    return subprocess.run([exe, "--help"], capture_output=True, env=env).stdout
+
+
+def test_installed_tree(build_dir, locales):
+    """cmake --install puts these files, and the installed program runs,
+    in Korean from the installed catalogue."""
     with scratch() as prefix:
         install(build_dir, prefix)
         assert files_below(prefix) == NATIVE_FILES
         complete_run(os.path.join(prefix, "bin/exam"))
+        assert korean_help(os.path.join(prefix, "bin/exam"), os.path.join(prefix, "share/locale"),
+                           locales) == USAGE_KO.encode()
 
 
 @pytest.mark.native
@@ -292,7 +302,7 @@ def stamped(path, epoch):
 
 
 @pytest.mark.native
-def test_debian_package(build_dir, version, pytestconfig):
+def test_debian_package(build_dir, version, pytestconfig, locales):
     build, epoch = build_dir, pytestconfig.getoption("--epoch")
     assert epoch is not None, "--epoch: the release's time stamp"
     debs = glob.glob(os.path.join(build, "exam_*.deb"))
@@ -329,6 +339,9 @@ def test_debian_package(build_dir, version, pytestconfig):
                 complete_run(exe)
             except AssertionError as e:
                 errors.append(f"the complete run: {e}")
+            if korean_help(exe, os.path.join(root, "usr/share/locale"), locales) != \
+                    USAGE_KO.encode():
+                errors.append("no Korean usage from the packaged catalogue")
             errors += hardening(exe, build)
             errors += unmarked(exe, os.path.join(build, "exam"))
     errors += lintian(path)

@@ -675,5 +675,6 @@ def test_a_terminal_without_the_converter_it_needs(exe, scratch_dir, locales, xt
         assert_wrote(out, expected(xterm_clear, False))
         assert_completed(status, scratch_dir)
         return
-    assert_wrote(out, f"exam: {named}: {NO_CONVERTER}\r\n".encode())
+    # On POSIX a message ends in LF alone, as the terminal driver expects.
+    assert_wrote(out, f"exam: {named}: {NO_CONVERTER}\n".encode())
     assert_ended(status, scratch_dir, EXIT_UNSHOWN, old)
