@@ -105,7 +105,7 @@ cmake --build --preset win64 -j"$jobs"
 
 step "Wine for the 32-bit program"
 wine_prefix=$PWD/build-suite/wine
-tests/setup_wine32.sh "$wine_prefix"
+tests/helpers/setup_wine32.sh "$wine_prefix"
 
 step "native build"
 # The native build with the checks of the packages and of the Windows program.
@@ -167,11 +167,11 @@ else
 fi
 
 step "formatting and static analysis"
-python3 tests/lint.py format .
-python3 tests/lint.py tidy build-suite build-win32
+python3 tests/helpers/lint.py format .
+python3 tests/helpers/lint.py tidy build-suite build-win32
 
 step "the release, built twice"
-/usr/bin/python3 -m pytest tests/test_reproducible.py --source .
+/usr/bin/python3 -m pytest tests/packaging/test_reproducible.py --source .
 
 step "sanitized build, with clang"
 cmake --preset sanitize >/dev/null
@@ -194,9 +194,9 @@ fuzz() { # fuzzer corpus
 }
 mkdir -p build-sanitize/crashes
 fuzzers=(fuzz_reading fuzz_aiken fuzz_answer_file)
-fuzz fuzz_reading tests/fuzz_corpus &
-fuzz fuzz_aiken tests/fuzz_aiken_corpus &
-fuzz fuzz_answer_file tests/fuzz_answer_corpus &
+fuzz fuzz_reading tests/fuzz/fuzz_reading_corpus &
+fuzz fuzz_aiken tests/fuzz/fuzz_aiken_corpus &
+fuzz fuzz_answer_file tests/fuzz/fuzz_answer_file_corpus &
 fuzz_failed=0
 for _ in "${fuzzers[@]}"; do
 	wait -n || fuzz_failed=1
@@ -211,4 +211,4 @@ step "reading benchmark"
 ./build-suite/tests/bench_reading --benchmark_min_time=0.2
 
 step "marking benchmark"
-/usr/bin/python3 tests/bench_mark.py build-suite/exam
+/usr/bin/python3 tests/bench/bench_mark.py build-suite/exam

@@ -85,7 +85,7 @@ if(EXAM_RELEASE AND EXAM_UNRELEASED)
     "and no packages are made of it. To release it: `dch --release` (or write the "
     "distribution, unstable, in place of UNRELEASED and the date in its trailer), give "
     "project() in CMakeLists.txt the version ${EXAM_UNRELEASED}, and give the banner's "
-    "\"Revised by\" line in quiz/texts.cpp, tests/harness.py and the README's screen the "
+    "\"Revised by\" line in quiz/texts.cpp, tests/helpers/harness.py and the README's screen the "
     "same date.")
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS

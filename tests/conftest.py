@@ -6,16 +6,19 @@ starts it ends, however the test ends."""
 import os
 import re
 import subprocess
+import sys
 
 import pytest
 
-import harness
-from pty_terminal import make_locales
-from tmux_session import Session
-from x_display import start_display
-
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
+# The helpers every module imports by name, wherever the module stands.
+sys.path.insert(0, os.path.join(HERE, "helpers"))
+
+import harness  # noqa: E402
+from pty_terminal import make_locales  # noqa: E402
+from tmux_session import Session  # noqa: E402
+from x_display import start_display  # noqa: E402
 
 
 def pytest_addoption(parser):
@@ -66,7 +69,7 @@ def wine(program):
     if os.environ.get("EXAM_WINE_READY"):
         yield prefix
         return
-    r = subprocess.run([os.path.join(HERE, "setup_wine32.sh"), prefix], capture_output=True,
+    r = subprocess.run([os.path.join(HERE, "helpers", "setup_wine32.sh"), prefix], capture_output=True,
                        text=True)
     if r.returncode != 0:
         raise pytest.UsageError(f"setup_wine32.sh {prefix}: {r.stdout}{r.stderr}")

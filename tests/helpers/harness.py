@@ -119,7 +119,7 @@ USAGE_KO = ("사용법: exam [-q 문제파일]\n"
             "  --help                     이 도움말을 보여 줍니다\n"
             "  --version                  이름과 버전을 보여 줍니다\n")
 # The pause after the closing word of a declined start, in seconds; the
-# program's own in quiz/texts.cpp, pinned in tests/texts_test.cpp, stated
+# program's own in quiz/texts.cpp, pinned in tests/unit/texts_test.cpp, stated
 # by the manual page and the guide from the build and by the README, which
 # test_documents.py checks.
 DECLINE_PAUSE = 1.5
@@ -288,7 +288,7 @@ ANSWER_PROMPT = ":> - - 답 : "
 OUT_OF_RANGE = "범위를 벗어 난 숫자입니다."
 # Where the program's own console window would close at an end with a
 # message (Windows), once the answers are written; pinned as bytes in
-# tests/texts_test.cpp, quoted by the guide from the build and by the
+# tests/unit/texts_test.cpp, quoted by the guide from the build and by the
 # README, which test_documents.py checks.
 CLOSE_PROMPT = "창을 닫으려면 Enter 키를 누르십시오."
 

@@ -20,7 +20,8 @@ from pty_terminal import compile_entry
 
 pytestmark = pytest.mark.native
 
-SLOW_TERMINAL = os.path.join(os.path.dirname(__file__), "slow_terminal.py")
+SLOW_TERMINAL = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "helpers",
+                             "slow_terminal.py")
 # tmux's own terminal, asked; the same without the request, never asked;
 # and one whose request tmux does not answer.
 ASKED, NOT_ASKED, DEAF = "screen", "screen-noask", "screen-deaf"

@@ -18,7 +18,8 @@ CLANG_TIDY = os.environ.get("CLANG_TIDY", "clang-tidy")
 # The program itself; the tests' own code is GoogleTest's idiom, not the program's.
 PROGRAM = re.compile(r"/(quiz|console)/[^/]+\.cpp$")
 # Named, since a build tree outside the sources would not find it.
-CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, ".clang-tidy")
+CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
+                      ".clang-tidy")
 
 
 def sources(tree):

@@ -13,8 +13,8 @@ from harness import (COMPLETE, COMPLETED, COUNT, EXIT_BAD_FILE, EXIT_NO_FILE, EX
                      run, sheet_of, sheet_output, told, typed, windows_path)
 from pty_terminal import korean_env, run_on_pty
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-EXAMPLE = os.path.join(os.path.dirname(HERE), "doc", "examples", "questions.txt")
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+EXAMPLE = os.path.join(ROOT, "doc", "examples", "questions.txt")
 OLD = b"earlier answers\r\n"
 # The file's limits (question_file/aiken.h), which the manual states.
 QUESTIONS_MAX, LINE_MAX, FILE_MAX = 100, 1024, 65536

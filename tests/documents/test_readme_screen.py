@@ -2,7 +2,7 @@
 a UTF-8 terminal under tmux, at the start prompt with Y typed, then at the
 first question; and on an 80-column terminal, the first question that it
 breaks there. The test fails when the README shows anything else;
-`python3 tests/test_readme_screen.py write EXECUTABLE README` puts the
+`python3 tests/documents/test_readme_screen.py write EXECUTABLE README` puts the
 runs' pictures into the README."""
 
 import os
@@ -10,6 +10,9 @@ import sys
 
 import pytest
 
+# Run as a script too, with no conftest to put the helpers on the path.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "helpers"))
 from harness import ANSWER_PROMPT, ANSWERS, COUNT, START_PROMPT, command, question, scratch
 from tmux_session import Session
 
@@ -45,9 +48,9 @@ def first_broken(t):
 # Each picture's opening marker, the width of its terminal, and what it
 # shows; and the marker that ends each.
 PICTURES = [
-    ("<!-- The screen below is made by tests/test_readme_screen.py from a run. -->", 100,
+    ("<!-- The screen below is made by tests/documents/test_readme_screen.py from a run. -->", 100,
      opening),
-    ("<!-- The screen below is made by tests/test_readme_screen.py from a run in 80 columns. -->",
+    ("<!-- The screen below is made by tests/documents/test_readme_screen.py from a run in 80 columns. -->",
      80, first_broken),
 ]
 END = "<!-- End of the screen. -->"
@@ -81,7 +84,7 @@ def test_readme_shows_the_screen(exe, tmux, pytestconfig):
     pictures = capture([tmux(command(exe), width=width) for _, width, _ in PICTURES])
     blocks, _ = shown(readme)
     assert blocks == pictures, (f"{readme} does not show what the program shows; "
-                                f"python3 tests/test_readme_screen.py write EXECUTABLE {readme} "
+                                f"python3 tests/documents/test_readme_screen.py write EXECUTABLE {readme} "
                                 f"puts it there:\n" + "\n\n".join(pictures))
 
 

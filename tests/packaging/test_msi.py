@@ -21,8 +21,8 @@ from x_display import type_lines, xdotool
 
 pytestmark = [pytest.mark.windows, pytest.mark.timeout(600)]
 
-EXAMPLE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "doc",
-                       "examples", "questions.txt")
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+EXAMPLE = os.path.join(ROOT, "doc", "examples", "questions.txt")
 UPGRADE_CODE = "{A45F3E51-7616-461C-A9CF-004948AA7F25}"
 SHORTCUT_ARGUMENTS = ('/d /c start "exam" /d "%HOMEDRIVE%%HOMEPATH%" "[INSTALLDIR]exam.exe"'
                       "[QUESTIONS_ARGUMENT]")

@@ -3,7 +3,7 @@
 against `cat` of the same files, each timed in the same run, the best of
 several. Figures, not a pass or fail: run by hand or by the test command.
 
-    python3 tests/bench_mark.py build/exam [FILES]"""
+    python3 tests/bench/bench_mark.py build/exam [FILES]"""
 
 import os
 import subprocess

@@ -21,6 +21,7 @@ from harness import (ANSWERS, CLOSE_PROMPT, COMPLETED, OUT_OF_RANGE, WINE, answe
 from x_display import type_lines, xdotool
 
 pytestmark = pytest.mark.windows
+HELPERS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "helpers")
 
 
 def status_of(d):
@@ -112,7 +113,7 @@ def wine_on_display(wine, display):
     stop_wine()
     yield display
     stop_wine()
-    subprocess.run([os.path.join(os.path.dirname(__file__), "setup_wine32.sh"),
+    subprocess.run([os.path.join(HELPERS, "setup_wine32.sh"),
                     os.environ["WINEPREFIX"]], capture_output=True,
                    env={k: v for k, v in environment().items() if k != "DISPLAY"})
 
