@@ -20,11 +20,11 @@ HANGUL_NAME = "김민수 2번.txt"
 
 # Each message as the catalogue has it, English and Korean.
 MESSAGES = {
-    "unknown": ("unknown option", "알 수 없는 옵션입니다"),
+    "unknown": ("unknown option", "인식할 수 없는 옵션입니다"),
     "three": ("a question needs four choices, A to D; this one has 3",
               "문제에는 A부터 D까지 보기가 네 개 있어야 하는데, 이 문제의 보기는 3개입니다"),
     "not_an_answer": ("an answer line is a digit 1 to 4, as the quiz writes it",
-                      "답안 줄은 퀴즈가 쓰는 대로 1부터 4까지의 숫자 하나여야 합니다"),
+                      "답안 줄은 1부터 4까지의 숫자 하나여야 합니다"),
     "left_out": ("1 of 2 answer files: left out, named above",
                  "답안 파일 2개 중 1개: 위에 적은 파일은 채점하지 않았습니다"),
     "no_answer_line": ("a question without an ANSWER line, which marking needs",
@@ -151,7 +151,7 @@ def test_a_piped_table_for_sort_and_grep(exe, scratch_dir, locales):
         assert r.stdout.decode(encoding).split("\n")[1].startswith(HANGUL_NAME + "  ")
         assert r.stdout.decode(encoding).startswith("파일 ")
         r = run_in(exe, scratch_dir, env, "--bogus")
-        assert r.stderr.decode(encoding).startswith("exam: --bogus: 알 수 없는 옵션입니다\n")
+        assert r.stderr.decode(encoding).startswith("exam: --bogus: 인식할 수 없는 옵션입니다\n")
 
 
 @pytest.mark.native

@@ -106,8 +106,8 @@ def test_manual_page(build_dir, version):
     text = " ".join(r.stdout.split())
     line = " ".join(map(str, ANSWERS))
     for said in (f"waits {DECLINE_PAUSE:g} seconds", f"banner, {BANNER_COLUMNS} columns wide",
-                 f"Narrower than {NARROWEST_BOX} columns", f"exam - {COUNT_WORD}-question quiz",
-                 f"puts {COUNT_WORD} multiple-choice questions", f"the line {line} typed",
+                 f"Narrower than {NARROWEST_BOX} columns", "exam - multiple-choice quiz at a text console",
+                 f"puts its {COUNT_WORD} built-in multiple-choice questions", f"the line {line} typed",
                  f"give the {len(COMPLETED)} bytes {COMPLETED.hex(' ').upper()}",
                  "printf 'y\\n" + "\\n".join(map(str, ANSWERS)) + "\\n'",
                  f"od -An -tx1 Exam.txt {COMPLETED.hex(' ')}"):
@@ -138,9 +138,14 @@ def test_korean_manual_page(build_dir, locales):
         errors.append(f"under ko_KR.UTF-8 the sections are {headings['ko_KR.UTF-8']}")
     if headings["C"][:len(SECTIONS)] != SECTIONS:
         errors.append(f"under C the sections are {headings['C']}")
+    # Under LANG=C nothing of the English page vanishes: it names the
+    # Hangul it speaks of.
+    english = " ".join(shown["C"].split())
+    if "the Y key types the Hangul letter YO (U+315B)" not in english:
+        errors.append("under C the English page does not name the Hangul letter YO")
     korean = shown["ko_KR.UTF-8"]
-    if f"{COUNT_KOREAN} 문항짜리 한국어 C 프로그래밍 퀴즈" not in korean:
-        errors.append("the Korean NAME line is not shown, or not with the count")
+    if "텍스트 콘솔에서 보는 객관식 퀴즈와 답안 채점" not in korean:
+        errors.append("the Korean NAME line is not shown")
     text = " ".join(korean.split())
     errors += [f"the Korean page does not quote {q!r}" for q in QUOTED if q not in text]
     errors += too_wide(korean)
