@@ -65,8 +65,11 @@ exam_options options_parse(int argc, char **argv)
 		default: return wrong(optopt != 0 ? letter : typed, usage_unknown);
 		}
 	}
-	// --help and --version outrank --mark, as they do each other.
-	if (o.key != nullptr && o.mode == MODE_QUIZ) {
+	// --help and --version outrank --mark, as they do each other; its
+	// answer files are then no arguments too many.
+	if (o.key != nullptr && o.mode != MODE_QUIZ)
+		return o;
+	if (o.key != nullptr) {
 		if (o.questions != nullptr)
 			return wrong("--questions", usage_not_with_mark);
 		if (optind == argc)

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the quiz and runs every test: the native build with GCC, whose
 # own tests run once, in the source tarball's suite as a distribution runs
-# it, the 32-bit Windows program (the end-to-end cases again under Wine),
-# the packages of both, the RPM built from the tarball, the release built
-# twice to see that it comes out the same, the same native suite with clang under
-# AddressSanitizer and UndefinedBehaviorSanitizer and again with gcov for a
-# report of the lines it runs, bounded fuzzing runs of the input streams,
-# the question files and the answer files side by side, the formatter and
-# the analyser as gates, and the reading and marking benchmarks' figures.
+# it, while the native build runs the rest beside it: the 32-bit Windows
+# program (the end-to-end cases again under Wine), the packages of both,
+# the RPM built from the tarball; then the release built twice at once to
+# see that it comes out the same, the same native suite with clang under
+# AddressSanitizer and UndefinedBehaviorSanitizer, counting the lines it
+# runs for a report, with bounded fuzzing runs of the input streams, the
+# question files and the answer files beside it, the formatter and the
+# analyser as gates, and the reading and marking benchmarks' figures.
 # Installs what the tests need when it is missing (as root, from Debian).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -115,11 +116,12 @@ rm -f build-suite/exam_*.deb build-suite/exam-*.tar.gz
 cpack --preset suite-deb
 cpack --preset suite-source
 
-step "the source tarball, built and tested as a distribution does"
+step "the source tarball, built and tested as a distribution does, and beside it the packages and the 32-bit Windows program on the native build"
 # Unpacked in an empty folder: no git, no network, an unprivileged user,
 # the distribution's own cmake invocation rather than the presets. Its
 # tests are the native build's own, on the same kind of build (GCC, the
-# default RelWithDebInfo): they run here, the native build's only once.
+# default RelWithDebInfo): they run there, the native build's only once,
+# while the native build runs the rest.
 dist=$(mktemp -d)
 chmod 755 "$dist"
 tar -xzf build-suite/exam-*.tar.gz -C "$dist"
@@ -129,21 +131,28 @@ offline=()
 if unshare --net true 2>/dev/null; then
 	offline=(unshare --net)
 fi
-"${offline[@]}" setpriv --reuid=nobody --regid=nogroup --clear-groups \
-	env -i HOME="$dist/home" PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 \
-	sh -c 'cd "$1"/exam-* && cmake -S . -B build >/dev/null &&
-		cmake --build build -j"$2" >/dev/null &&
-		ctest --test-dir build -j"$2" --output-on-failure &&
-		ctest --test-dir build -N >"$1/tests"' sh "$dist" "$jobs"
+as_distribution() { # shell-command: run in the unpacked tree as nobody
+	"${offline[@]}" setpriv --reuid=nobody --regid=nogroup --clear-groups \
+		env -i HOME="$dist/home" PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 \
+		sh -c 'cd "$1"/exam-* && eval "$3"' sh "$dist" "$jobs" "$1"
+}
+as_distribution 'cmake -S . -B build >/dev/null && cmake --build build -j"$2" >/dev/null &&
+	ctest --test-dir build -N >"$1/tests"'
 # Their names as one pattern, each whole, its dots and the like escaped.
 ran=$(sed -n 's/^ *Test *#[0-9]*: *//p' "$dist/tests" | sed 's/[][\.*^$+?(){}|]/\\&/g' |
 	paste -sd '|')
-rm -rf "$dist"
-
-step "the packages and the 32-bit Windows program, on the native build"
-# The rest of the native build's tests: what the tarball's suite has not run.
-ctest --preset suite -j"$jobs" -E "^($ran)\$"
+as_distribution 'ctest --test-dir build -j"$2" --output-on-failure' >"$dist/log" 2>&1 &
+tarball_suite=$!
+# The rest of the native build's tests: what the tarball's suite does not run.
+native_status=0
+ctest --preset suite -j"$jobs" -E "^($ran)\$" || native_status=$?
 WINEPREFIX=$wine_prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+tarball_status=0
+wait "$tarball_suite" || tarball_status=$?
+echo "-- the source tarball's suite"
+cat "$dist/log"
+rm -rf "$dist"
+[ "$native_status" = 0 ] && [ "$tarball_status" = 0 ]
 
 step "the release workflow, in the same checkout"
 # Its own tree and settings: whatever the suite left must not matter.
@@ -173,23 +182,16 @@ python3 tests/helpers/lint.py tidy build-suite build-win32
 step "the release, built twice"
 /usr/bin/python3 -m pytest tests/packaging/test_reproducible.py --source .
 
-step "sanitized build, with clang"
+step "sanitized build, with clang, its tests counting the lines they run, and the fuzzers beside them for ${fuzz_seconds} s"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j"$jobs"
-# A report ends the program with a status no test expects (the preset's
-# ASAN_OPTIONS and UBSAN_OPTIONS).
-ctest --preset sanitize -j"$jobs"
-
-step "the lines the native tests run, with gcov"
-# A report to read, not a gate: build-coverage/coverage.txt and
-# build-coverage/coverage/index.html.
-cmake --workflow --preset coverage
-
-step "fuzzing the input streams, the question file's reader and the answer files' parser, ${fuzz_seconds} s side by side"
-# Each fuzzer on its own corpus and core, its last lines shown once all are done.
+# The input streams, the question file's reader and the answer files'
+# parser, each on its own corpus and core; their counts go elsewhere, so that
+# the report is of the tests alone.
 fuzz() { # fuzzer corpus
 	mkdir -p "build-sanitize/corpus_$1"
-	./build-sanitize/tests/"$1" -max_total_time="$fuzz_seconds" -use_value_profile=1 -print_final_stats=1 \
+	GCOV_PREFIX=$PWD/build-sanitize/fuzz_counts \
+		./build-sanitize/tests/"$1" -max_total_time="$fuzz_seconds" -use_value_profile=1 -print_final_stats=1 \
 		-artifact_prefix=build-sanitize/crashes/ "build-sanitize/corpus_$1" "$2" >"build-sanitize/$1.log" 2>&1
 }
 mkdir -p build-sanitize/crashes
@@ -197,6 +199,11 @@ fuzzers=(fuzz_reading fuzz_aiken fuzz_answer_file)
 fuzz fuzz_reading tests/fuzz/fuzz_reading_corpus &
 fuzz fuzz_aiken tests/fuzz/fuzz_aiken_corpus &
 fuzz fuzz_answer_file tests/fuzz/fuzz_answer_file_corpus &
+# A report ends the program with a status no test expects (the preset's
+# ASAN_OPTIONS and UBSAN_OPTIONS). The lines run are a report to read, not a
+# gate: build-sanitize/coverage.txt and build-sanitize/coverage/index.html.
+sanitized_status=0
+ctest --preset sanitize -j"$jobs" || sanitized_status=$?
 fuzz_failed=0
 for _ in "${fuzzers[@]}"; do
 	wait -n || fuzz_failed=1
@@ -205,7 +212,7 @@ for f in "${fuzzers[@]}"; do
 	echo "-- $f"
 	tail -n 12 "build-sanitize/$f.log"
 done
-[ "$fuzz_failed" = 0 ]
+[ "$sanitized_status" = 0 ] && [ "$fuzz_failed" = 0 ]
 
 step "reading benchmark"
 ./build-suite/tests/bench_reading --benchmark_min_time=0.2

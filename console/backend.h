@@ -28,11 +28,6 @@ void sys_arguments(int *argc, char ***argv);
 // unreadable). A file longer than size fills buf and stops there.
 bool sys_read_file(const char *name, unsigned char *buf, std::size_t size, std::size_t *len,
     const char **why);
-// The character that the CP949 pair stands for, 0 where it stands for none.
-std::uint32_t sys_cp949_decode(unsigned char lead, unsigned char trail);
-// The CP949 bytes of the character c into out: their count, 1 or 2, or 0
-// where CP949 has no such character.
-std::size_t sys_cp949_encode(std::uint32_t c, unsigned char out[2]);
 // Closes the file; false when the system reports a failure, with *why
 // unless why is null.
 bool sys_close(stream *f, const char **why);

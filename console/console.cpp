@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -139,6 +140,13 @@ void con_warn_at(const char *what, std::size_t line, const char *why)
 	warn(what, digits, why);
 }
 
+void con_warn_at_format(const char *what, std::size_t line, const char *format, int a, int b)
+{
+	static char why[512];
+	(void)std::snprintf(why, sizeof why, con_text(format), a, b);
+	con_warn_at(what, line, why);
+}
+
 int con_get_char()
 {
 	return stream_getc(&con_in);
@@ -256,16 +264,6 @@ int con_read_file(const char *name, unsigned char *buf, std::size_t size, std::s
 {
 	*len = 0;
 	return sys_read_file(name, buf, size, len, why) ? 0 : -1;
-}
-
-std::uint32_t con_cp949_decode(unsigned char lead, unsigned char trail)
-{
-	return sys_cp949_decode(lead, trail);
-}
-
-std::size_t con_cp949_encode(std::uint32_t c, unsigned char out[2])
-{
-	return sys_cp949_encode(c, out);
 }
 
 const char *con_text(const char *msgid)

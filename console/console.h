@@ -39,6 +39,9 @@ void con_warn(const char *what, const char *why);
 // Writes "program: what:line: why", or with line 0 "program: what: why",
 // and a line end to standard error.
 void con_warn_at(const char *what, std::size_t line, const char *why);
+// The same, why made from format, looked up in the catalogue, with the
+// figures or letters a and b, as printf takes them.
+void con_warn_at_format(const char *what, std::size_t line, const char *format, int a, int b);
 
 // The next byte of standard input, or CON_EOF.
 int con_get_char();
@@ -90,10 +93,6 @@ void con_arguments(int *argc, char ***argv);
 // directory, no permission). A file longer than size gives *len == size.
 int con_read_file(const char *name, unsigned char *buf, std::size_t size, std::size_t *len,
     const char **why);
-// Between Unicode and CP949, the texts' code page: the character of a
-// CP949 pair, 0 for none; the bytes of a character, their count, 0 for none.
-std::uint32_t con_cp949_decode(unsigned char lead, unsigned char trail);
-std::size_t con_cp949_encode(std::uint32_t c, unsigned char out[2]);
 
 // Where the console is a window of the program's own, which closes as the
 // program ends (a Windows program started from Explorer or a shortcut),

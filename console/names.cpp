@@ -4,44 +4,27 @@
 #include "console/backend.h"
 #include "console/console.h"
 #include "console/display.h"
+#include "encoding/cp949.h"
+#include "encoding/utf8.h"
 
 // Long enough for any path the system opens; a longer one is cut.
 static std::uint32_t codes[4096];
 
-static std::size_t utf8_of(std::uint32_t c, unsigned char out[4])
-{
-	if (c < 0x80) {
-		out[0] = (unsigned char)c;
-		return 1;
-	}
-	if (c < 0x800) {
-		out[0] = (unsigned char)(0xC0 | c >> 6);
-		out[1] = (unsigned char)(0x80 | (c & 0x3F));
-		return 2;
-	}
-	if (c < 0x10000) {
-		out[0] = (unsigned char)(0xE0 | c >> 12);
-		out[1] = (unsigned char)(0x80 | (c >> 6 & 0x3F));
-		out[2] = (unsigned char)(0x80 | (c & 0x3F));
-		return 3;
-	}
-	out[0] = (unsigned char)(0xF0 | c >> 18);
-	out[1] = (unsigned char)(0x80 | (c >> 12 & 0x3F));
-	out[2] = (unsigned char)(0x80 | (c >> 6 & 0x3F));
-	out[3] = (unsigned char)(0x80 | (c & 0x3F));
-	return 4;
-}
-
+// A character CP949 lacks is shown as '?'.
 static std::size_t cp949_of(std::uint32_t c, unsigned char out[4])
 {
-	if (c < 0x80) {
-		out[0] = (unsigned char)c;
-		return 1;
+	std::size_t stop;
+	std::size_t n = cp949_encode(&c, 1, out, &stop);
+	if (stop == 0) {
+		out[0] = '?';
+		n = 1;
 	}
-	std::size_t n = sys_cp949_encode(c, out);
-	if (n == 0)
-		out[n++] = '?';
 	return n;
+}
+
+static std::size_t utf8_of(std::uint32_t c, unsigned char out[4])
+{
+	return utf8_put(c, out);
 }
 
 static std::size_t write_name(const char *name, char *out, std::size_t room,

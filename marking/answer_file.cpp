@@ -1,10 +1,9 @@
 #include "marking/answer_file.h"
 
+#include "encoding/bom.h"
 #include "quiz/texts.h"
 
 namespace {
-
-const unsigned char bom[] = {0xEF, 0xBB, 0xBF};
 
 // The end of the line that starts at i: the index of its LF, or len.
 std::size_t line_end(const unsigned char *data, std::size_t len, std::size_t i)
@@ -30,9 +29,9 @@ bool answer_file_parse(const unsigned char *data, std::size_t len, std::size_t q
     std::uint8_t *answers, answer_fault *fault)
 {
 	std::size_t n = 0, i = 0;
-	// Notepad's mark of UTF-8.
-	if (len >= sizeof bom && data[0] == bom[0] && data[1] == bom[1] && data[2] == bom[2])
-		i = sizeof bom;
+	// Notepad's mark of UTF-8 is read past; any other stays, and is no answer.
+	if (bom_at(data, len, &i) != BOM_UTF8)
+		i = 0;
 	while (i < len) {
 		fault->line = n + 1;
 		if (only_empty_lines(data, len, i)) {

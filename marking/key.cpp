@@ -20,7 +20,7 @@ int key_read(const char *path, unsigned char *key, std::size_t *questions)
 	}
 	aiken_error err;
 	if (!aiken_parse(bytes, len, &key_sheet, &err)) {
-		con_warn_at(path, err.line, err.reason);
+		con_warn_at_format(path, err.line, err.format, err.a, err.b);
 		return EXIT_BAD_FILE;
 	}
 	for (std::size_t q = 0; q < key_sheet.count; q++) {

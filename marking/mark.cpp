@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "encoding/bom.h"
 #include "marking/answer_file.h"
 #include "marking/key.h"
 #include "question_file/aiken.h"
@@ -14,8 +15,6 @@ namespace {
 // each of its characters), and a row of every question beside it.
 constexpr std::size_t NAME_ROOM = 3 * 4096 + 1;
 constexpr std::size_t ROW_ROOM = 2 * NAME_ROOM + 64 + 24 * AIKEN_QUESTIONS_MAX;
-
-const char utf8_bom[] = "\xEF\xBB\xBF";
 
 unsigned char data[answer_file_room(AIKEN_QUESTIONS_MAX)];
 unsigned char answers[AIKEN_QUESTIONS_MAX];
@@ -140,7 +139,7 @@ void write_header(std::size_t questions, mark_form form, const columns &w)
 {
 	char d[24];
 	if (form == MARK_CSV) {
-		add(utf8_bom);
+		add(bom_utf8());
 		add_utf8(con_text(mark_head_file));
 		add(",");
 		add_utf8(con_text(mark_head_right));

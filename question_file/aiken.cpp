@@ -7,53 +7,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/console.h"
+#include "encoding/bom.h"
+#include "encoding/cp949.h"
+#include "encoding/utf8.h"
 
 namespace {
 
 enum encoding { UTF8, CP949 };
-
-constexpr unsigned char BOM[] = {0xEF, 0xBB, 0xBF};
-
-// The length of the UTF-8 sequence at p, its character in *c; 0 where it
-// is not one (cut short, overlong, a surrogate, past U+10FFFF).
-std::size_t utf8_char(const unsigned char *p, std::size_t left, std::uint32_t *c)
-{
-	unsigned char b = p[0];
-	std::size_t n = b < 0x80     ? 1
-	    : b >= 0xC2 && b <= 0xDF ? 2
-	    : b >= 0xE0 && b <= 0xEF ? 3
-	    : b >= 0xF0 && b <= 0xF4 ? 4
-	                             : 0;
-	if (n == 0 || n > left)
-		return 0;
-	std::uint32_t v = n == 1 ? b : b & (0x7F >> n);
-	for (std::size_t i = 1; i < n; i++) {
-		if ((p[i] & 0xC0) != 0x80)
-			return 0;
-		v = v << 6 | (p[i] & 0x3F);
-	}
-	static const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-	if (v < least[n] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF))
-		return 0;
-	*c = v;
-	return n;
-}
-
-bool cp949_trail(unsigned char b)
-{
-	return (b >= 0x41 && b <= 0x5A) || (b >= 0x61 && b <= 0x7A) || (b >= 0x81 && b <= 0xFE);
-}
-
-// The length of the CP949 character at p; 0 where it is not one.
-std::size_t cp949_char(const unsigned char *p, std::size_t left)
-{
-	if (p[0] < 0x80)
-		return 1;
-	if (p[0] < 0x81 || p[0] > 0xFE || left < 2 || !cp949_trail(p[1]))
-		return 0;
-	return con_cp949_decode(p[0], p[1]) != 0 ? 2 : 0;
-}
 
 std::size_t line_of(const unsigned char *bytes, std::size_t at)
 {
@@ -61,20 +21,6 @@ std::size_t line_of(const unsigned char *bytes, std::size_t at)
 	for (std::size_t i = 0; i < at; i++)
 		line += bytes[i] == '\n';
 	return line;
-}
-
-// The offset of the first byte that is not text in the encoding, or len.
-std::size_t first_fault(const unsigned char *p, std::size_t len, encoding e)
-{
-	std::uint32_t c;
-	for (std::size_t i = 0; i < len;) {
-		std::size_t n =
-		    e == UTF8 ? utf8_char(p + i, len - i, &c) : cp949_char(p + i, len - i);
-		if (n == 0)
-			return i;
-		i += n;
-	}
-	return len;
 }
 
 struct reader {
@@ -98,46 +44,43 @@ char *fault(reader *r, std::size_t line)
 	return r->err->reason;
 }
 
-bool fail(reader *r, std::size_t line, const char *reason)
-{
-	(void)std::snprintf(fault(r, line), REASON, "%s", con_text(reason));
-	return false;
-}
-
 // The same with the figures or letters a and b in the reason's format.
 bool fail(reader *r, std::size_t line, const char *format, int a, int b = 0)
 {
-	(void)std::snprintf(fault(r, line), REASON, con_text(format), a, b);
+	(void)std::snprintf(fault(r, line), REASON, format, a, b);
+	r->err->format = format;
+	r->err->a = a;
+	r->err->b = b;
 	return false;
+}
+
+// A reason with no figure, which is its own format.
+bool fail(reader *r, std::size_t line, const char *reason)
+{
+	return fail(r, line, reason, 0);
 }
 
 // The line's text in CP949 into text, its length in *n; false, with the
 // error, where a character has no CP949 form or is a control character.
 bool to_cp949(reader *r, const unsigned char *p, std::size_t len, char *text, std::size_t *n)
 {
-	std::size_t o = 0;
-	for (std::size_t i = 0; i < len;) {
-		std::uint32_t c = p[i];
-		std::size_t k = 1;
-		unsigned char b[2] = {p[i], 0};
-		std::size_t m = 1;
-		if (r->enc == UTF8) {
-			k = utf8_char(p + i, len - i, &c);
-			if (c >= 0x80 && (m = con_cp949_encode(c, b)) == 0)
-				return fail(r, r->line,
-				    "U+%04X is a character that CP949 cannot hold", (int)c);
-		} else if (c >= 0x80) {
-			k = m = 2;
-			b[1] = p[i + 1];
-		}
-		// A tab may part a choice's letter from its text; in a text it is
-		// refused where the text is taken.
-		if ((c < 0x20 && c != '\t') || c == 0x7F)
+	auto *t = (unsigned char *)text;
+	std::size_t o = len, stop = len;
+	if (r->enc == UTF8)
+		o = cp949_from_utf8(p, len, t, &stop);
+	else
+		std::memcpy(t, p, len);
+	// A pair's bytes are never control characters. A tab may part a
+	// choice's letter from its text; in a text it is refused where the
+	// text is taken.
+	for (std::size_t i = 0; i < o; i++)
+		if ((t[i] < 0x20 && t[i] != '\t') || t[i] == 0x7F)
 			return fail(r, r->line, "a control character, 0x%02X, where text should be",
-			    (int)c);
-		for (std::size_t j = 0; j < m; j++)
-			text[o++] = (char)b[j];
-		i += k;
+			    (int)t[i]);
+	if (stop < len) {
+		std::uint32_t c = 0;
+		(void)utf8_char(p + stop, len - stop, &c);
+		return fail(r, r->line, "U+%04X is a character that CP949 cannot hold", (int)c);
 	}
 	text[o] = '\0';
 	*n = o;
@@ -262,24 +205,21 @@ bool aiken_parse(const unsigned char *bytes, std::size_t len, aiken_sheet *out, 
 	reader r = {out, err, UTF8, 0, nullptr, 0, false};
 	if (len > AIKEN_FILE_MAX)
 		return fail(&r, 0, "the file is over %d bytes", (int)AIKEN_FILE_MAX);
-	const unsigned char *p = bytes;
-	std::size_t n = len;
+	std::size_t skip;
+	bom_kind bom = bom_at(bytes, len, &skip);
 	// Notepad's "Unicode", told apart from text that is merely wrong.
-	if (n >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF)))
+	if (bom == BOM_UTF16)
 		return fail(&r, 1,
 		    "UTF-16 text, as Notepad's \"Unicode\" saves it: save it as UTF-8 or ANSI");
-	bool bom = n >= sizeof BOM && std::memcmp(p, BOM, sizeof BOM) == 0;
-	if (bom) {
-		p += sizeof BOM;
-		n -= sizeof BOM;
-	}
+	const unsigned char *p = bytes + skip;
+	std::size_t n = len - skip;
 	// UTF-8, else CP949; a byte order mark says UTF-8.
-	std::size_t utf8_fault = first_fault(p, n, UTF8);
-	if (utf8_fault < n && bom)
+	std::size_t utf8_fault = utf8_valid(p, n);
+	if (utf8_fault < n && bom == BOM_UTF8)
 		return fail(&r, line_of(p, utf8_fault),
 		    "text that is not UTF-8 after a UTF-8 mark");
 	if (utf8_fault < n) {
-		std::size_t cp949_fault = first_fault(p, n, CP949);
+		std::size_t cp949_fault = cp949_valid(p, n);
 		if (cp949_fault < n)
 			return fail(&r,
 			    line_of(p, utf8_fault > cp949_fault ? utf8_fault : cp949_fault),

@@ -38,12 +38,16 @@ struct aiken_sheet {
 
 struct aiken_error {
 	std::size_t line; // the line at fault, from 1; 0 for the file as a whole
-	char reason[256]; // as "a question needs four choices, A to D; this one has 3", translated
+	char reason[128]; // ASCII, as "a question needs four choices, A to D; this one has 3"
+	// The reason's format and its figures, for a caller that words it in
+	// the user's language: "a question needs four choices, A to D; this
+	// one has %d" and 3.
+	const char *format;
+	int a, b;
 };
 
 // Parses len bytes into *out: true, or false with *err. Any len is taken;
-// one over AIKEN_FILE_MAX is refused. Converting between UTF-8 and CP949
-// is the console's (con_cp949_decode, con_cp949_encode).
+// one over AIKEN_FILE_MAX is refused.
 bool aiken_parse(const unsigned char *bytes, std::size_t len, aiken_sheet *out, aiken_error *err);
 
 #endif

@@ -21,7 +21,7 @@ void asked_load(const char *name)
 	}
 	aiken_error err;
 	if (!aiken_parse(bytes, len, &file_sheet, &err)) {
-		con_warn_at(name, err.line, err.reason);
+		con_warn_at_format(name, err.line, err.format, err.a, err.b);
 		con_exit(EXIT_BAD_FILE);
 	}
 	from_file = true;

@@ -12,23 +12,12 @@
 #include "console/display.h"
 #include "console/posix/native.h"
 #include "console/posix/platform.h"
+#include "encoding/cp949.h"
 
 // A terminal whose character set is not CP949 gets each text converted:
-// from CP949 to wide characters, then to the terminal's own set.
+// from CP949 to wide characters, then through iconv to the terminal's set.
 // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv's own mark of a failed open
-static iconv_t from_cp949 = (iconv_t)-1, to_terminal = (iconv_t)-1;
-
-static std::uint32_t decode_cp949(unsigned char lead, unsigned char trail)
-{
-	char in[2] = {(char)lead, (char)trail}, *ip = in;
-	wchar_t wc = 0;
-	char *op = (char *)&wc;
-	std::size_t il = sizeof in, ol = sizeof wc;
-	iconv(from_cp949, nullptr, nullptr, nullptr, nullptr);
-	if (iconv(from_cp949, &ip, &il, &op, &ol) == (std::size_t)-1 || ol != 0)
-		return 0;
-	return (std::uint32_t)wc;
-}
+static iconv_t to_terminal = (iconv_t)-1;
 
 // The columns the terminal gives a box character, when it has said so.
 static int box_width;
@@ -79,7 +68,7 @@ static long write_converted(stream *s, const unsigned char *buf, std::size_t len
 	// Whole characters only: a stream hands over at most its buffer.
 	static std::uint32_t codes[STREAM_BUF];
 	static char out[STREAM_BUF * 8];
-	std::size_t n = display_decode_filled(buf, len, codes, decode_cp949, terminal_char_width);
+	std::size_t n = display_decode_filled(buf, len, codes, cp949_pair, terminal_char_width);
 	std::size_t o = 0;
 	for (std::size_t i = 0; i < n; i++)
 		o += encode(codes[i], out + o, sizeof out - o);
@@ -105,11 +94,10 @@ bool charset_open(bool *korean, const char **set_name)
 	if (strcmp(set, "ANSI_X3.4-1968") == 0 || strcmp(set, "ASCII") == 0)
 		set = "UTF-8";
 	*set_name = set;
-	from_cp949 = iconv_open("WCHAR_T", "CP949");
 	// A Korean terminal gets CP949 either way, with fillers or without.
 	to_terminal = iconv_open(*korean ? "CP949" : set, "WCHAR_T");
 	// NOLINTNEXTLINE(performance-no-int-to-ptr): as above
-	return from_cp949 != (iconv_t)-1 && to_terminal != (iconv_t)-1;
+	return to_terminal != (iconv_t)-1;
 }
 
 std::size_t charset_box_glyph(char *glyph, std::size_t room)

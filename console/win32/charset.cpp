@@ -4,13 +4,7 @@
 #include "console/display.h"
 #include "console/win32/native.h"
 #include "console/win32/platform.h"
-
-static std::uint32_t decode_cp949(unsigned char lead, unsigned char trail)
-{
-	char in[2] = {(char)lead, (char)trail};
-	WCHAR out[2];
-	return MultiByteToWideChar(CP949, MB_ERR_INVALID_CHARS, in, 2, out, 2) == 1 ? out[0] : 0;
-}
+#include "encoding/cp949.h"
 
 bool console_shows_cp949()
 {
@@ -21,7 +15,7 @@ long write_console_wide(stream *s, const unsigned char *buf, std::size_t len)
 {
 	static std::uint32_t codes[STREAM_BUF];
 	static WCHAR wide[STREAM_BUF];
-	std::size_t n = display_decode_filled(buf, len, codes, decode_cp949, display_char_width);
+	std::size_t n = display_decode_filled(buf, len, codes, cp949_pair, display_char_width);
 	for (std::size_t i = 0; i < n; i++)
 		wide[i] = (WCHAR)codes[i];
 	for (std::size_t at = 0; at < n;) {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/console.h"
+#include "encoding/cp949.h"
 #include "question_file/aiken.h"
 
 namespace {
@@ -24,7 +24,7 @@ void check_text(const char *t)
 		if (b < 0x20 || b == 0x7F)
 			std::abort();
 		if (b >= 0x80) {
-			if (i + 1 >= n || con_cp949_decode(b, (unsigned char)t[i + 1]) == 0)
+			if (i + 1 >= n || cp949_pair(b, (unsigned char)t[i + 1]) == 0)
 				std::abort();
 			i++;
 		}

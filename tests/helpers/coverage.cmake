@@ -27,7 +27,7 @@ foreach(note ${notes})
 endforeach()
 if(STEP STREQUAL "report")
   file(MAKE_DIRECTORY ${DIR}/coverage)
-  execute_process(COMMAND ${GCOVR} --root ${SOURCE} ${TREES}
+  execute_process(COMMAND ${GCOVR} --gcov-executable ${GCOV} --root ${SOURCE} ${TREES}
     --filter ${SOURCE}/console/ --filter ${SOURCE}/quiz/ --filter ${SOURCE}/marking/ --filter ${SOURCE}/question_file/ --filter ${SOURCE}/main.cpp --filter ${SOURCE}/options.cpp --txt ${DIR}/coverage.txt
     --html-details ${DIR}/coverage/index.html --print-summary
     WORKING_DIRECTORY ${SOURCE} COMMAND_ERROR_IS_FATAL ANY)

@@ -1,7 +1,9 @@
 """What the quiz shows, written out independently of the program's sources,
 and how to run it in a scratch directory."""
 
+import contextlib
 import ctypes
+import errno
 import fcntl
 import os
 import re
@@ -549,6 +551,46 @@ def environment():
 
 def scratch():
     return tempfile.TemporaryDirectory(prefix="exam-")
+
+
+@contextlib.contextmanager
+def fed_in_pieces(path, data, piece=4096, pause=0.001):
+    """A FIFO at path through which data comes in pieces, a pause after
+    each, as from a process substitution, <(cat file): a reader gets a
+    piece at a time, never the whole at once as from a plain file. Pieces
+    of a page, so that one ends where a file's limit does. The writer
+    waits for a reader, and stops when the reader goes."""
+    os.mkfifo(path)
+    done = threading.Event()
+
+    def feed():
+        fd = None
+        while fd is None and not done.is_set():
+            try:
+                fd = os.open(path, os.O_WRONLY | os.O_NONBLOCK)
+            except OSError as e:
+                if e.errno != errno.ENXIO:
+                    raise
+                time.sleep(0.001)
+        if fd is None:
+            return
+        os.set_blocking(fd, True)
+        try:
+            for at in range(0, len(data), piece):
+                os.write(fd, data[at:at + piece])
+                time.sleep(pause)
+        except BrokenPipeError:
+            pass
+        finally:
+            os.close(fd)
+
+    writer = threading.Thread(target=feed, daemon=True)
+    writer.start()
+    try:
+        yield path
+    finally:
+        done.set()
+        writer.join()
 
 
 def complete_run(exe):

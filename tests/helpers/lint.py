@@ -16,7 +16,7 @@ import sys
 CLANG_FORMAT = os.environ.get("CLANG_FORMAT", "clang-format")
 CLANG_TIDY = os.environ.get("CLANG_TIDY", "clang-tidy")
 # The program itself; the tests' own code is GoogleTest's idiom, not the program's.
-PROGRAM = re.compile(r"/(quiz|console)/[^/]+\.cpp$")
+PROGRAM = re.compile(r"/(quiz|console(/posix|/win32)?|encoding|marking|question_file)/[^/]+\.cpp$|/(main|options)\.cpp$")
 # Named, since a build tree outside the sources would not find it.
 CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
                       ".clang-tidy")

@@ -12,7 +12,8 @@ from typing import NamedTuple
 import pytest
 
 from harness import (EXIT_BAD_FILE, EXIT_LEFT_OUT, EXIT_LOST, EXIT_NO_FILE, EXIT_USAGE, USAGE,
-                     WINE, command, display_columns, environment, told, told_text, windows_path)
+                     WINE, command, display_columns, environment, fed_in_pieces, told, told_text,
+                     windows_path)
 from pty_terminal import korean_env, run_on_pty
 
 # Three questions, answered B, D and A; the second's choices written "A." as
@@ -64,6 +65,8 @@ SHEETS = [
     Sheet("digit_alone.txt", b"2\n4\n1\n", "OOO"),
     Sheet("notepad.txt", b"\xef\xbb\xbf2 \r\n1 \r\n\r\n\r\n", "OX-"),
 ]
+# A double quote, for the CSV; no Windows name holds one.
+QUOTED = Sheet('say "hi".txt', b"1 \r\n", "X--")
 
 
 def rights(sheets):
@@ -171,15 +174,18 @@ FILES = object()
     ("--mark", "key.txt", FILES, "--csv"),
 ], ids=["csv_first", "csv_after_mark", "joined_and_ended", "csv_after_the_files"])
 def test_csv(exe, mark, scratch_dir, args):
-    make_files(scratch_dir)
-    r = mark(scratch_dir, *[a for x in args for a in (names(SHEETS) if x is FILES else [x])])
+    sheets = SHEETS + ([] if exe.endswith(".exe") else [QUOTED])
+    make_files(scratch_dir, sheets)
+    r = mark(scratch_dir, *[a for x in args for a in (names(sheets) if x is FILES else [x])])
     assert (r.returncode, r.stderr) == (0, b"")
     rows = parse_csv(r.stdout)
     assert rows[0] == ["file", "right", "of"] + [str(q + 1) for q in range(QUESTIONS)]
-    assert rows[1:-1] == [[s.name, str(score(s)), str(QUESTIONS), *s.marks] for s in SHEETS]
-    assert rows[-1] == [f"{len(SHEETS)} files", "", ""] + [str(n) for n in rights(SHEETS)]
-    # Quoted where it must be, and only there.
+    assert rows[1:-1] == [[s.name, str(score(s)), str(QUESTIONS), *s.marks] for s in sheets]
+    assert rows[-1] == [f"{len(sheets)} files", "", ""] + [str(n) for n in rights(sheets)]
+    # Quoted where it must be, and only there; a quote within doubled.
     assert b'\r\n"park, j.txt",1,3,' in r.stdout
+    if QUOTED in sheets:
+        assert b'\r\n"say ""hi"".txt",0,3,' in r.stdout
     assert "\r\n김 민수 2번.txt,2,3,".encode() in r.stdout
 
 
@@ -296,6 +302,31 @@ def test_a_command_line_that_cannot_mark(exe, mark, scratch_dir, args):
     assert snapshot(scratch_dir) == before
 
 
+# Blank lines pad the key to the file's limit, as they may any question file.
+KEY_MAX = 65536
+AT_THE_LIMIT = KEY.encode() + b"\n" * (KEY_MAX - len(KEY.encode()))
+
+
+# A pipe named by a path is POSIX's: Wine opens a FIFO without waiting for
+# its writer, as no Windows program meets one.
+@pytest.mark.native
+@pytest.mark.parametrize("key", [AT_THE_LIMIT, AT_THE_LIMIT + b"\n"],
+                         ids=["at_the_limit", "one_byte_over"])
+def test_a_key_read_through_a_pipe(exe, mark, scratch_dir, key):
+    """A pipe hands the key over a piece at a time, as from <(cat key.txt):
+    read to its end, the limit holds as for a plain file."""
+    make_files(scratch_dir)
+    os.remove(os.path.join(scratch_dir, "key.txt"))
+    with fed_in_pieces(os.path.join(scratch_dir, "key.txt"), key):
+        r = mark(scratch_dir, "--mark", "key.txt", *names(SHEETS))
+    if len(key) == KEY_MAX:
+        assert (r.returncode, r.stderr) == (0, b"")
+        assert_table(told_text(exe, r.stdout), SHEETS)
+        return
+    assert (r.returncode, r.stdout) == (EXIT_BAD_FILE, b"")
+    assert r.stderr == told(exe, f"exam: key.txt: the file is over {KEY_MAX} bytes\n")
+
+
 def test_reads_only_and_never_starts_the_quiz(exe, mark, scratch_dir):
     make_files(scratch_dir, SHEETS + [Sheet("Exam.txt", b"4 \r\n", "")])
     before = snapshot(scratch_dir)
@@ -333,31 +364,45 @@ def test_wildcards_from_cmd(exe, run_env, scratch_dir):
     assert rows[-1][0] == f"{len(marked)} files"
 
 
-@pytest.mark.parametrize("form", [(), ("--csv",)], ids=["table", "csv"])
-def test_marks_that_cannot_be_written(exe, run_env, scratch_dir, form):
-    """A full disk under the table or the CSV is said, not taken for marks."""
+@pytest.mark.parametrize("form, missing", [((), False), (("--csv",), False), ((), True)],
+                         ids=["table", "csv", "among_files_left_out"])
+def test_marks_that_cannot_be_written(exe, run_env, scratch_dir, form, missing):
+    """A full disk under the table or the CSV is said, not taken for marks;
+    marks lost outrank files left out."""
     make_files(scratch_dir)
+    given = names(SHEETS) + (["missing.txt"] if missing else [])
     with open("/dev/full", "wb") as full:
-        r = subprocess.run(command(exe) + [*form, "--mark", "key.txt", *names(SHEETS)],
+        r = subprocess.run(command(exe) + [*form, "--mark", "key.txt", *given],
                            cwd=scratch_dir, stdout=full, stderr=subprocess.PIPE, timeout=120,
                            env=run_env)
     assert r.returncode == EXIT_LOST
-    assert r.stderr.startswith(b"exam: standard output: ") and r.stderr.count(b"\n") == 1
+    said = told_text(exe, r.stderr).split("\n")
+    if missing:
+        left_out = f"exam: 1 of {len(given)} answer files: left out, named above"
+        assert said[0].startswith("exam: missing.txt: ") and said[2:] == [left_out, ""]
+        said = said[1:2] + [""]
+    assert said[0].startswith("exam: standard output: ") and len(said) == 2
     if not exe.endswith(".exe"):
-        assert r.stderr == b"exam: standard output: No space left on device\n"
+        assert said[0] == "exam: standard output: No space left on device"
 
 
 @pytest.mark.native
 def test_a_control_character_in_a_name(exe, mark, scratch_dir):
     """A tab or a line end in a name would move the table's columns: the
-    table shows it as '?'. The CSV keeps the name, quoted where it holds a
-    line end, which is CR LF there as every line end."""
+    table shows it as '?', and so a character that CP949, the table's set,
+    lacks (Windows hands such a name over as '?' already). The CSV keeps
+    the name, quoted where it holds a line end, which is CR LF there as
+    every line end."""
     sheets = SHEETS[:2] + [Sheet("tab\there.txt", b"2 \r\n", "O--"),
-                           Sheet("two\nlines.txt", b"1 \r\n", "X--")]
+                           Sheet("two\nlines.txt", b"1 \r\n", "X--"),
+                           Sheet("\u0e01.txt", b"2 \r\n", "O--")]
     make_files(scratch_dir, sheets)
     r = mark(scratch_dir, "--mark", "key.txt", *names(sheets))
     assert (r.returncode, r.stderr) == (0, b"")
-    shown = [s._replace(name=s.name.replace("\t", "?").replace("\n", "?")) for s in sheets]
+    # Natively the table is in the locale's set, which holds the character;
+    # on Windows CP949 lacks it.
+    lacked = "\u0e01" if exe.endswith(".exe") else ""
+    shown = [s._replace(name=re.sub(f"[\t\n{lacked}]", "?", s.name)) for s in sheets]
     assert_table(told_text(exe, r.stdout), shown)
     r = mark(scratch_dir, "--csv", "--mark", "key.txt", *names(sheets))
     rows = parse_csv(r.stdout)

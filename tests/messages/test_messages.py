@@ -22,7 +22,7 @@ HANGUL_NAME = "김민수 2번.txt"
 MESSAGES = {
     "unknown": ("unknown option", "인식할 수 없는 옵션입니다"),
     "three": ("a question needs four choices, A to D; this one has 3",
-              "문제에는 A부터 D까지 보기가 네 개 있어야 하는데, 이 문제의 보기는 3개입니다"),
+              "보기는 A부터 D까지 네 개여야 합니다(이 문제는 3개)"),
     "not_an_answer": ("an answer line is a digit 1 to 4, as the quiz writes it",
                       "답안 줄은 1부터 4까지의 숫자 하나여야 합니다"),
     "left_out": ("1 of 2 answer files: left out, named above",

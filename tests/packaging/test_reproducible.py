@@ -10,6 +10,7 @@ import re
 import subprocess
 import tarfile
 import time
+from concurrent.futures import ThreadPoolExecutor
 
 import pytest
 
@@ -37,14 +38,12 @@ def run_steps(tree, setting, steps):
     """Runs each command in tree in the setting; None, or the first error."""
     env = dict(os.environ, **setting["env"])
     env.pop("SOURCE_DATE_EPOCH", None)
-    old = os.umask(setting["umask"])
-    try:
-        for step in steps:
-            r = subprocess.run(step, cwd=tree, env=env, capture_output=True, text=True)
-            if r.returncode != 0:
-                return f"{' '.join(step)} in {tree}: status {r.returncode}\n{r.stdout}{r.stderr}"
-    finally:
-        os.umask(old)
+    # The umask is the command's own, so that two trees build at once.
+    umask = ["sh", "-c", f'umask {setting["umask"]:03o} && exec "$@"', "sh"]
+    for step in steps:
+        r = subprocess.run(umask + step, cwd=tree, env=env, capture_output=True, text=True)
+        if r.returncode != 0:
+            return f"{' '.join(step)} in {tree}: status {r.returncode}\n{r.stdout}{r.stderr}"
     return None
 
 
@@ -144,17 +143,21 @@ def assert_tarball_builds(tarball, files, version):
 def built(pytestconfig, version):
     """The release built in two checkouts: (their trees, their files)."""
     source = os.path.abspath(pytestconfig.getoption("--source"))
-    files = []
     started = time.monotonic()
     with scratch() as d:
         trees = [os.path.join(d, "one", "exam"), os.path.join(d, "two", "deeper", "exam-copy")]
-        for tree, setting in zip(trees, SETTINGS):
-            if files:
-                time.sleep(2)
+        for tree in trees:
             checkout(source, tree)
-            out = build(tree, setting, version)
+
+        def build_late(k):
+            # The two at once, the second started a few seconds after.
+            time.sleep(2 * k)
+            return build(trees[k], SETTINGS[k], version)
+
+        with ThreadPoolExecutor(len(trees)) as pool:
+            files = list(pool.map(build_late, range(len(trees))))
+        for out in files:
             assert not isinstance(out, str), f"release build: {out}"
-            files.append(out)
         print(f"built twice in {time.monotonic() - started:.0f} s")
         yield trees, files
 

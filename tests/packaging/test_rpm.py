@@ -139,6 +139,18 @@ def test_the_readmes_side_by_side(rpms):
     assert len({os.path.dirname(f) for f in readmes}) == 1, f"not side by side: {readmes}"
 
 
+def test_the_example_question_file_beside_the_readmes(rpms):
+    """As the .deb, the zip and the MSI carry it: the file to start a
+    question file of one's own from."""
+    _, binary, _ = rpms
+    files = subprocess.run(["rpm", "-qlp", binary], capture_output=True, text=True,
+                           check=True).stdout.split()
+    readme = [f for f in files if os.path.basename(f) == "README.md"]
+    assert readme, files
+    example = os.path.join(os.path.dirname(readme[0]), "examples", "questions.txt")
+    assert example in files, files
+
+
 def test_it_needs_the_converter_from_cp949(rpms):
     """The C library's converter, which Fedora, RHEL and Rocky Linux ship
     apart: without it no terminal but a Korean one can be shown the texts."""

@@ -9,8 +9,8 @@ from typing import NamedTuple
 import pytest
 
 from harness import (COMPLETE, COMPLETED, COUNT, EXIT_BAD_FILE, EXIT_NO_FILE, EXIT_USAGE,
-                     USAGE, answer_file, answer_lines, answers, environment, held, piped_output,
-                     run, sheet_of, sheet_output, told, typed, windows_path)
+                     USAGE, answer_file, answer_lines, answers, environment, fed_in_pieces, held,
+                     piped_output, run, sheet_of, sheet_output, told, typed, windows_path)
 from pty_terminal import korean_env, run_on_pty
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -47,6 +47,11 @@ LINES = {
     "help_before_an_operand_is_still_an_extra_argument":
         Line(("--help", "Other.txt"), EXIT_USAGE, "",
              "exam: Other.txt: an argument that the program does not take\n{usage}"),
+    # --help and --version outrank --mark, wherever they stand among its
+    # answer files, which are then no arguments too many.
+    "version_after_mark": Line(("--mark", "Other.txt", "--version"), 0, "exam {version}\n", ""),
+    "help_after_marks_answer_files": Line(("--mark", "Other.txt", "Answers.txt", "--help"), 0,
+                                          "{usage}", ""),
     "unknown_long_option": Line(("--nosuch",), EXIT_USAGE, "",
                                 "exam: --nosuch: unknown option\n{usage}"),
     "unknown_short_option": Line(("-x",), EXIT_USAGE, "", "exam: -x: unknown option\n{usage}"),
@@ -120,6 +125,10 @@ AT_THE_FILE_LIMIT += b"\n" * (FILE_MAX - len(AT_THE_FILE_LIMIT))
 
 GOOD = {
     "utf8": Good(aiken(ONE, TWO).encode(), (ONE, TWO)),
+    # UTF-8 that reads as CP949 too, as other characters: "각a" is "媛갵"
+    # there. UTF-8 is tried first.
+    "utf8_that_is_also_cp949": Good(aiken(("각a", ("x", "y", "z", "w"))).encode(),
+                                    (("각a", ("x", "y", "z", "w")),)),
     "utf8_with_a_byte_order_mark": Good(b"\xef\xbb\xbf" + aiken(ONE, TWO).encode(), (ONE, TWO)),
     "cp949": Good(aiken(ONE, TWO).encode("cp949"), (ONE, TWO)),
     "cp949_crlf": Good(aiken(ONE, TWO, end="\r\n").encode("cp949"), (ONE, TWO)),
@@ -275,6 +284,24 @@ def test_bad_file(exe, scratch_dir, case):
         f.write(case.data)
     where = arg(exe, path) + (f":{case.line}" if case.line else "")
     refused(exe, scratch_dir, path, EXIT_BAD_FILE, told(exe, f"exam: {where}: {case.reason}\n"))
+
+
+# A pipe named by a path is POSIX's: Wine opens a FIFO without waiting for
+# its writer, as no Windows program meets one.
+@pytest.mark.native
+@pytest.mark.parametrize("case", [GOOD["a_file_at_the_limit"], BAD["a_file_over_the_limit"]],
+                         ids=["at_the_limit", "one_byte_over"])
+def test_a_file_read_through_a_pipe(exe, scratch_dir, case):
+    """A pipe hands the file over a piece at a time: read to its end, the
+    limit holds as for a plain file."""
+    with fed_in_pieces(os.path.join(scratch_dir, "midterm.txt"), case.data) as path:
+        if isinstance(case, Good):
+            r = complete(exe, scratch_dir, ["-q", arg(exe, path)], len(case.questions))
+            assert (r.returncode, r.stderr) == (0, b"")
+            assert r.stdout == held(sheet_output(sheet_of(case.questions)))
+            return
+        refused(exe, scratch_dir, path, EXIT_BAD_FILE,
+                told(exe, f"exam: {arg(exe, path)}: {case.reason}\n"))
 
 
 # What cannot be read, and the system's reason: the C library's, and

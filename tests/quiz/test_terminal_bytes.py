@@ -1,29 +1,25 @@
 """The bytes the quiz writes to a terminal, read raw from a pseudo-terminal
 whose output processing is off: how the screen is cleared for each TERM, and
 how the texts are encoded for each locale, Korean locales included; how
-it asks the terminal how wide a box character is drawn; how the lines
-break and the banner fits on a narrow terminal."""
+the lines break and the banner fits on a narrow terminal. The width
+question's own cases are in tests/width_question/test_box_width.py."""
 
 import glob
 import os
 import select
 import signal
 import subprocess
-import termios
 import time
 import unicodedata
-from typing import NamedTuple, Optional, Union
 
 import pytest
 
-from harness import (ANSWER_PROMPT, ANSWERS, CLOSING_WORD, COMPLETE, COMPLETED, COUNT,
-                     EXIT_UNSHOWN, OUT_OF_RANGE, START_PROMPT, answer_file, answer_lines,
-                     answers, assert_completed, assert_paused, assert_took, exit_status, filled,
-                     held, intro, load, piped_output, question, scratch, typed, wait_until,
-                     watch_sleeping)
+from harness import (ANSWER_PROMPT, ANSWERS, COMPLETE, COUNT, EXIT_UNSHOWN, START_PROMPT,
+                     answer_file, answer_lines, answers, assert_completed, exit_status, filled,
+                     intro, piped_output, question, scratch, typed)
 from pty_terminal import (compile_entry, korean_env, quiet_pty, read_rest, read_until,
-                          run_as_terminal, run_on_pty, start_on_terminal, terminfo_bytes,
-                          terminfo_clear, width_question)
+                          run_as_terminal, run_on_pty, terminfo_clear, width_question)
+from terminal_bytes import XTERM, assert_ended, assert_wrote, expected, on_screen
 
 # Home, erase the screen, erase the scrollback: for a terminal not described.
 ANSI_CLEAR = b"\033[H\033[2J\033[3J"
@@ -33,22 +29,10 @@ ANSI_CLEAR = b"\033[H\033[2J\033[3J"
 SLOW_CLEAR = "slowclear|a terminal that clears slowly,\n\tclear=\\E[H\\E[2J$<2000>, lines#24, cols#80,\n"
 CLEAR_ROOM = 1024
 
-# How long the program waits for the terminal's answer (console/posix/probe.h),
-# and the bound on the start prompt where it must not wait, from when the
-# program was running (its start's own slowness is not its fault): the
-# fault it is for is a start that waits the whole wait all the same, whose
-# prompt can come no sooner than PROBE_WAIT after that, so the bound keeps
-# all of the wait but a little for a busy machine. The same room past the
-# wait is for a wait that goes on past its time.
-PROBE_WAIT = 1.7
-PROMPT_BOUND = PROBE_WAIT - 0.2
-# Ctrl+S and Ctrl+Q: output stopped and started again.
-XOFF, XON = b"\x13", b"\x11"
-# The answer a slow link brings after the wait: where the cursor was,
-# then where the box character left it.
-LATE_ANSWER = b"\033[12;1R\033[12;2R"
-
-XTERM = "xterm-256color"
+@pytest.fixture(scope="module")
+def xterm_clear():
+    """What clear(1) writes for xterm."""
+    return terminfo_clear(XTERM)
 
 
 @pytest.fixture(scope="module")
@@ -57,47 +41,6 @@ def entries():
     with scratch() as d:
         compile_entry(SLOW_CLEAR, d)
         yield d
-
-
-@pytest.fixture(scope="module")
-def xterm_clear():
-    """What clear(1) writes for xterm."""
-    return terminfo_clear(XTERM)
-
-
-def on_screen(text, shown, narrow):
-    """Text as the terminal receives it: converted to UTF-8, or else as
-    held; narrow: with fillers after the box characters."""
-    text = filled(text) if narrow else text
-    return text.replace("\n", "\r\n").encode("utf-8") if shown else held(text)
-
-
-def expected(clear, shown, narrow=None, columns=None, questions=COUNT, refused=False,
-             declined=False):
-    """A run: the opening screen, then each question after a clear; a
-    confirmed start clears twice in a row. Complete unless it showed fewer
-    questions, the last refused, or was declined. Shown: converted to UTF-8,
-    or else as held; narrow: with fillers after the box characters, as a
-    converted text has unless the terminal says it draws them wide."""
-    narrow = shown if narrow is None else narrow
-
-    def encode(text):
-        return on_screen(text, shown, narrow)
-    if declined:
-        return encode(intro(columns) + CLOSING_WORD + "\n")
-    return (encode(intro(columns)) + clear
-            + b"".join(clear + encode(question(n, columns)) for n in range(questions))
-            + (encode(OUT_OF_RANGE + "\n") if refused else b""))
-
-
-def assert_ended(status, d, want_status, exam_txt):
-    """A run ended with want_status and left Exam.txt (None: none)."""
-    assert status == want_status
-    assert answer_file(d) == exam_txt
-
-
-def assert_wrote(out, want):
-    assert out == want, f"wrote\n  got  {out!r}\n  want {want!r}"
 
 
 # TERM (None: unset), locale, the clear expected (a terminfo entry's, or
@@ -206,320 +149,6 @@ def test_a_set_without_hangul(exe, scratch_dir, locales, xterm_clear, locale):
     rows = out.split(b"\r\n")[:9]
     assert {len(r.rstrip(b" ").decode(charset)) for r in rows} == {77}, "the box not closed"
     assert_completed(status, scratch_dir)
-
-
-class Asked(NamedTuple):
-    locale: str
-    ahead: bytes  # what the terminal types before it answers
-    # The columns the box character took; None: no answer; "late": answered
-    # after the wait; bytes: that answer.
-    answer: Union[int, None, str, bytes]
-    typed: bytes  # what it types at the start prompt
-    shown: bool  # texts converted to UTF-8?
-    narrow: bool  # with fillers?
-    status: int = 0
-    exam_txt: Optional[bytes] = COMPLETED
-    how: dict = {}  # what expected() is told of how it ended
-
-
-BOX_WIDTH = {
-    "narrow_UTF-8": Asked("C.UTF-8", b"", 1, COMPLETE, True, True),
-    "wide_UTF-8": Asked("ko_KR.UTF-8", b"", 2, COMPLETE, True, False),
-    "narrow_EUC-KR": Asked("ko_KR.EUC-KR", b"", 1, COMPLETE, False, True),
-    "wide_EUC-KR": Asked("ko_KR.EUC-KR", b"", 2, COMPLETE, False, False),
-    "never_answers_UTF-8": Asked("C.UTF-8", b"", None, COMPLETE, True, True),
-    "never_answers_CP949": Asked("ko_KR.CP949", b"", None, COMPLETE, False, False),
-    # What is typed meanwhile reaches the quiz as the terminal hands it
-    # over: each line in its own read, a line not yet ended with its rest.
-    "lines_typed_ahead": Asked("ko_KR.UTF-8", b"y\n1\n", 2, typed(*ANSWERS[1:]), True, False),
-    "a_line_typed_ahead_ended_later": Asked("C.UTF-8", b"y", 1, b"\n" + typed(*ANSWERS), True,
-                                            True),
-    # Each end of input where it was typed, as many as were typed: the
-    # first ends the number 3, the second refuses question 2.
-    "ends_of_input_typed_ahead": Asked("C.UTF-8", b"Y\n3\x04\x04\x04", None, b"", True, True,
-                                       1, b"3 \r\n", {"questions": 2, "refused": True}),
-    # Ctrl+V Ctrl+Z drops the rest of its own line only.
-    "a_ctrl_z_line_typed_ahead": Asked("C.UTF-8", b"y\n1 \x16\x1a9\n2\n", None,
-                                       typed(*ANSWERS[2:]), True, True),
-    # After the wait the answers are out of the input, not the reply,
-    # also when they come between the reply and its line end.
-    "answers_too_late": Asked("C.UTF-8", b"", "late", COMPLETE, True, True),
-    "answers_too_late_in_the_reply": Asked("C.UTF-8", b"y", "late", b"\n" + typed(*ANSWERS),
-                                           True, True),
-    # A report without its row, or its column, is no answer: the wait goes
-    # on, and the bytes are the terminal's, dropped, not keys before the Y.
-    "an_answer_without_its_row": Asked("C.UTF-8", b"", b"\033[;1R\033[;2R", COMPLETE, True,
-                                       True),
-    "an_answer_without_its_column": Asked("C.UTF-8", b"", b"\033[12;R\033[12;R", COMPLETE,
-                                          True, True),
-}
-
-
-@pytest.mark.parametrize("case", BOX_WIDTH.values(), ids=BOX_WIDTH.keys())
-def test_box_width(exe, scratch_dir, locales, xterm_clear, case):
-    """A terminal that tells how wide it draws a box character, asked where
-    its cursor stands before and after the box character: narrow, wide,
-    never, too late, wrongly, and while the examinee types. Its modes come
-    back as they were, and only what the question wrote is erased."""
-    probe, erase = width_question(XTERM, case.shown)
-
-    def play(master, attrs, p):
-        got = read_until(master, probe)
-        asked = time.monotonic()
-        assert got == probe, "asked"
-        # Output stopped, as by Ctrl+S: the program's next write waits, so
-        # that its modes are seen as they are when it writes the banner.
-        os.write(master, XOFF + case.ahead)
-        if isinstance(case.answer, int):
-            # Where it was, then where the box character left it.
-            os.write(master, b"\033[12;5R\033[12;%dR" % (5 + case.answer))
-        elif isinstance(case.answer, bytes):
-            os.write(master, case.answer)
-        # From the banner on the terminal is its own, whatever came.
-        assert wait_until(lambda: termios.tcgetattr(master) == attrs, 2 * PROBE_WAIT, 0.01), \
-            "terminal modes not restored before the banner"
-        given_back = time.monotonic()
-        os.write(master, XON)
-        head = read_until(master, START_PROMPT.encode())
-        assert head is not None, "no start prompt"
-        # The wait is measured from before the start, so that no slowness
-        # of this side shortens it; its end from the question, so that no
-        # slowness of the start lengthens it; the answer's effect from when
-        # the program was running, short of the whole wait that it must cut.
-        if not isinstance(case.answer, int):
-            assert given_back - p.started >= PROBE_WAIT, \
-                f"gave up waiting after {given_back - p.started:.2f} s, before its time; {load()}"
-            assert_took(given_back - asked, PROBE_WAIT + PROMPT_BOUND, "the wait",
-                        "a wait that goes on past its time")
-        else:
-            assert_took(given_back - p.running, PROMPT_BOUND, "the start to the prompt",
-                        "a wait that goes on after the answer came")
-        if case.answer == "late":
-            os.write(master, LATE_ANSWER)
-        # The reply is taken when its line ends, not before: nothing
-        # follows the prompt until then.
-        if case.ahead and not case.ahead.endswith((b"\n", b"\x04")):
-            assert head.endswith(START_PROMPT.encode()) and \
-                not select.select([master], [], [], 0.3)[0], \
-                "went on before the line typed ahead was ended"
-        os.write(master, case.typed)
-        out = got + head + read_rest(master, p)
-        assert termios.tcgetattr(master) == attrs, "terminal modes not restored at the end"
-        return out
-
-    env = dict(korean_env(case.locale, locales), TERM=XTERM)
-    out, status = run_as_terminal([exe], scratch_dir, env, play)
-    assert_wrote(out, probe + erase + expected(xterm_clear, case.shown, case.narrow, **case.how))
-    assert_ended(status, scratch_dir, case.status, case.exam_txt)
-
-
-# A terminal behind a slow link, echoing the typing as terminals do: it
-# answers the width question late, within the wait or after it. The answer
-# within the wait never shows: the banner waits for it. Keys typed during
-# the wait show nowhere, since the terminal did not echo them then, and act
-# as typed; from the prompt on the terminal echoes every key. An answer
-# after the wait shows as the terminal echoes it, where the cursor stands,
-# and is taken out of the input. Each case: seconds from the question to
-# the answer (None: never), the keys typed before it and after it, each
-# after the screen has shown what the keys before called for. An answer in
-# time comes half a second before the wait's end, room for a busy machine.
-LATE = {
-    "decline_answered_after_0.7_s": (0.7, [], [b"n\n"]),
-    "decline_answered_after_1.2_s": (1.2, [], [b"n\n"]),
-    "start_answered_after_0.7_s": (0.7, [], [b"y\n", *(typed(a) for a in ANSWERS)]),
-    "start_answered_after_1.2_s": (1.2, [], [b"y\n", *(typed(a) for a in ANSWERS)]),
-    "reply_typed_before_the_answer_0.7_s": (0.7, [b"n"], [b"\n"]),
-    "answers_typed_before_the_answer_1.2_s": (1.2, [b"y\n", b"1"],
-                                              [b"\n", *(typed(a) for a in ANSWERS[1:])]),
-    "never_answered_a_line_begun_in_the_wait": (None, [b"y"],
-                                                [b"\n", *(typed(a) for a in ANSWERS)]),
-    "answered_after_the_wait": (PROBE_WAIT + 0.4, [], [b"y\n", *(typed(a) for a in ANSWERS)]),
-}
-# What the terminal echoes of an answer that comes after the wait.
-LATE_ANSWER_ECHOED = LATE_ANSWER.replace(b"\033", b"^[")
-
-
-@pytest.mark.parametrize("delay, before, after", LATE.values(), ids=LATE.keys())
-def test_a_late_answer_is_never_echoed(exe, scratch_dir, locales, xterm_clear, delay, before,
-                                       after):
-    probe, erase = width_question(XTERM, True)
-
-    def screen(text):
-        return on_screen(text, True, True)
-    # What the terminal must have received before each action: the
-    # program's output and the echo of the keys; None is the answer.
-    reply = (before + after)[0]
-    opening = probe + erase + screen(intro())
-    script = [(probe, keys) for keys in before]
-    lines, shown = 0, opening
-
-    def reacted(keys):
-        nonlocal lines, shown
-        for _ in range(keys.count(b"\n")):
-            lines += 1
-            if lines == 1 and reply.startswith(b"n"):
-                shown += screen(CLOSING_WORD + "\n")
-            elif lines <= COUNT:
-                shown += xterm_clear * (lines == 1) + xterm_clear + screen(question(lines - 1))
-    reacted(b"".join(before))
-    in_time = delay is not None and delay < PROBE_WAIT
-    script.append((probe if in_time else shown, None))
-    if delay is not None and not in_time:
-        shown += LATE_ANSWER_ECHOED
-    for keys in after:
-        script.append((shown, keys))
-        shown += keys
-        reacted(keys)
-
-    def play(master, attrs, p):
-        out = read_until(master, probe)
-        asked = time.monotonic()
-        for want, keys in script:
-            end = time.monotonic() + 10
-            while len(out) < len(want) and time.monotonic() < end:
-                if select.select([master], [], [], 0.05)[0]:
-                    out += os.read(master, 65536)
-            assert out == want, f"before {keys!r}:\n  got  {out!r}\n  want {want!r}"
-            if want == opening or (keys is None and not in_time):
-                assert termios.tcgetattr(master) == attrs, "modes not restored at the prompt"
-            if keys is None:
-                if delay is not None:
-                    # In time from when the program was running, so that
-                    # it is in time however late this side saw the
-                    # question; late from the question, however late the
-                    # program asked.
-                    since = p.running if in_time else asked
-                    time.sleep(max(0.0, since + delay - time.monotonic()))
-                    os.write(master, LATE_ANSWER)
-            else:
-                os.write(master, keys)
-        return out + read_rest(master, p)
-
-    env = dict(korean_env("C.UTF-8", locales), TERM=XTERM)
-    out, status = run_as_terminal([exe], scratch_dir, env, play, echo=True)
-    assert_wrote(out, shown)
-    if lines == 1:
-        assert_ended(status, scratch_dir, 0, None)
-    else:
-        assert_completed(status, scratch_dir)
-
-
-def test_keys_after_the_reply_stay_for_the_shell(exe, scratch_dir, locales):
-    """A terminal that never answers: a decline ends after its pause, with
-    no wait for the answer, and a line typed during the pause stays in the
-    terminal's input for the shell."""
-    env = dict(korean_env("C.UTF-8", locales), TERM=XTERM)
-    p, master, slave, _ = start_on_terminal([exe], scratch_dir, env)
-    try:
-        assert read_until(master, START_PROMPT.encode()) is not None, "no start prompt"
-        asleep = watch_sleeping(p.pid)
-        replied = time.monotonic()
-        os.write(master, b"n\n")
-        os.write(master, b"ls\n")
-        assert read_until(master, CLOSING_WORD.encode()) is not None, "no closing word"
-        shown = time.monotonic()
-        status = p.wait(timeout=10)
-        took, since = time.monotonic() - replied, time.monotonic() - shown
-        os.set_blocking(slave, False)
-        left = os.read(slave, 100) if select.select([slave], [], [], 0.5)[0] else b""
-    finally:
-        if p.poll() is None:
-            p.kill()
-        os.close(master)
-        os.close(slave)
-    assert status == 0
-    assert_paused(took, since, asleep=asleep())
-    assert left == b"ls\n", "the shell's line was taken"
-
-
-# No question where the terminal cannot answer one: an entry without the
-# request (vt52), a terminal that cannot even clear (dumb), input that is
-# not the terminal, output to another terminal than the input, whose answer
-# would go to that terminal's own reader, and a terminal whose lines are not
-# assembled, as after stty -icanon. Today's bytes, at once, each on the
-# program's controlling terminal.
-NOT_ASKED = {
-    "vt52": ("vt52", "terminal", ""),
-    "dumb": ("dumb", "terminal", ""),
-    "input_from_a_pipe": (XTERM, "pipe", ""),
-    "output_to_another_terminal": (XTERM, "other_terminal", ""),
-    "non_canonical_terminal": (XTERM, "terminal", "-icanon"),
-}
-
-
-@pytest.mark.parametrize("term, via, stty", NOT_ASKED.values(), ids=NOT_ASKED.keys())
-def test_box_width_not_asked(exe, scratch_dir, locales, term, via, stty):
-    other, other_slave, _ = quiet_pty()
-
-    def play(master, attrs, p):
-        shown = other if via == "other_terminal" else master
-        out = read_until(shown, START_PROMPT.encode())
-        assert out, "no start prompt"
-        assert_took(time.monotonic() - p.running, PROMPT_BOUND, "the start to the prompt",
-                    "a wait where nothing is asked")
-        if via != "pipe":
-            os.write(master, COMPLETE)
-        return out + read_rest(shown, p)
-
-    env = dict(korean_env("C.UTF-8", locales), TERM=term)
-    stdin = COMPLETE if via == "pipe" else None
-    argv = [exe]
-    if stty:
-        argv = ["sh", "-c", f'stty {stty} && exec "$0"', exe]
-    elif via == "other_terminal":
-        argv = ["sh", "-c", 'exec "$0" >"$1"', exe, os.ttyname(other_slave)]
-    try:
-        out, status = run_as_terminal(argv, scratch_dir, env, play, stdin=stdin)
-    finally:
-        os.close(other)
-        os.close(other_slave)
-    assert_wrote(out, expected(b"" if term == "dumb" else terminfo_clear(term), True))
-    assert_completed(status, scratch_dir)
-
-
-def test_box_width_sigterm_while_awaiting_the_answer(exe, scratch_dir, locales):
-    """SIGTERM while the answer is awaited: the terminal's modes as before."""
-    def play(master, attrs, p):
-        assert read_until(master, terminfo_bytes(XTERM, "u7")) is not None, "never asked"
-        p.send_signal(signal.SIGTERM)
-        p.wait(timeout=10)
-        assert termios.tcgetattr(master) == attrs, "modes not restored"
-
-    env = dict(korean_env("C.UTF-8", locales), TERM=XTERM)
-    _, status = run_as_terminal([exe], scratch_dir, env, play)
-    assert status == -signal.SIGTERM
-
-
-@pytest.mark.parametrize("sighup, when", [("caught", "asked"), ("ignored", "asked"),
-                                          ("ignored", "at_the_prompt")],
-                         ids=["sighup_caught", "sighup_ignored_as_under_nohup",
-                              "sighup_ignored_the_answer_still_owed_at_the_prompt"])
-def test_box_width_hang_up_while_awaiting_the_answer(exe, scratch_dir, locales, sighup, when):
-    """The terminal goes (a closed window, a dropped connection) while the
-    answer is awaited, before the banner or while it is still owed at the
-    prompt: the program ends by the hang-up, at once, or where the hang-up
-    signal is ignored, as at the end of input before the start; the
-    answers of an earlier examinee stay as they were."""
-    old = b"1 \r\n1 \r\n1 \r\n"
-    with open(os.path.join(scratch_dir, "Exam.txt"), "wb") as f:
-        f.write(old)
-    env = dict(korean_env("C.UTF-8", locales), TERM=XTERM)
-    argv = [exe] if sighup == "caught" else ["sh", "-c", 'trap "" HUP; exec "$0"', exe]
-    p, master, slave, _ = start_on_terminal(argv, scratch_dir, env)
-    try:
-        asked = read_until(master, terminfo_bytes(XTERM, "u7"))
-        if when == "at_the_prompt":
-            asked = read_until(master, START_PROMPT.encode())
-    finally:
-        os.close(master)
-        os.close(slave)
-    try:
-        status = p.wait(timeout=10)
-    finally:
-        if p.poll() is None:
-            p.kill()
-    assert asked is not None, "never asked"
-    assert_ended(status, scratch_dir, -signal.SIGHUP if sighup == "caught" else 0, old)
 
 
 @pytest.mark.parametrize("locale", ["C.UTF-8", "ko_KR.EUC-KR"])
@@ -648,9 +277,10 @@ def without_converters(argv):
 NO_CONVERTER = ("the C library has no converter from CP949 to this terminal's set: install its "
                 "converters (glibc-gconv-extra on Fedora, RHEL and Rocky Linux)")
 # A terminal's locale, and the set that the program then names; None where
-# the set takes the texts as held, and the quiz goes on without converters.
+# the quiz goes on without converters: the set takes the texts as held, or
+# is UTF-8, which the C library writes without one.
 SETS_WITHOUT_CONVERTERS = {
-    "C.UTF-8": "UTF-8",
+    "C.UTF-8": None,
     "ru_RU.KOI8-R": "KOI8-R",
     "ko_KR.EUC-KR": None,
     "ko_KR.CP949": None,
@@ -665,16 +295,46 @@ def test_a_terminal_without_the_converter_it_needs(exe, scratch_dir, locales, xt
     """Texts that cannot be converted are not written as CP949 bytes that
     the terminal would show as nonsense: the program says so, naming what to
     install, and ends with status 69 before the banner, Exam.txt as it was.
-    A Korean terminal is written the texts as held, as ever."""
+    A Korean terminal is written the texts as held, as ever, and a UTF-8
+    one the texts converted."""
     env = dict(korean_env(locale, locales), TERM=XTERM)
     old = b"1 \r\n"
     with open(os.path.join(scratch_dir, "Exam.txt"), "wb") as f:
         f.write(old)
     out, status = run_on_pty(without_converters([exe]), scratch_dir, env, COMPLETE)
     if named is None:
-        assert_wrote(out, expected(xterm_clear, False))
+        assert_wrote(out, expected(xterm_clear, "UTF-8" in locale))
         assert_completed(status, scratch_dir)
         return
     # On POSIX a message ends in LF alone, as the terminal driver expects.
     assert_wrote(out, f"exam: {named}: {NO_CONVERTER}\n".encode())
+    assert_ended(status, scratch_dir, EXIT_UNSHOWN, old)
+
+
+def without_the_module(name, argv):
+    """argv run where the C library lacks the one converter module name,
+    the others there (the one from CP949 among them): its file covered by
+    an empty one, in a mount namespace of its own."""
+    files = sorted({os.path.realpath(f) for pattern in GCONV_DIRS
+                    for f in glob.glob(os.path.join(pattern, name))})
+    if not files:
+        pytest.skip(f"no {name} among the C library's converters to hide")
+    probe = subprocess.run(["unshare", "-rm", "true"], capture_output=True)
+    if probe.returncode != 0:
+        pytest.skip(f"no namespace to hide the converter in: {probe.stderr.decode().strip()}")
+    hide = 'for f in $FILES; do mount --bind /dev/null "$f" || exit 99; done; exec "$@"'
+    return ["unshare", "-rm", "env", "FILES=" + " ".join(files), "sh", "-c", hide, "sh", *argv]
+
+
+@pytest.mark.native
+def test_a_terminal_without_the_converter_to_its_own_set(exe, scratch_dir, locales):
+    """The converter from CP949 is there, the one to the terminal's set is
+    not: the texts cannot reach it either, and the program says so."""
+    env = dict(korean_env("ru_RU.KOI8-R", locales), TERM=XTERM)
+    old = b"1 \r\n"
+    with open(os.path.join(scratch_dir, "Exam.txt"), "wb") as f:
+        f.write(old)
+    out, status = run_on_pty(without_the_module("KOI8-R.so", [exe]), scratch_dir, env,
+                             COMPLETE)
+    assert_wrote(out, f"exam: KOI8-R: {NO_CONVERTER}\r\n".encode())
     assert_ended(status, scratch_dir, EXIT_UNSHOWN, old)

@@ -112,6 +112,18 @@ const bad_case bad[] = {
     // (a CP949 pair), CP949 on line 1 (a UTF-8 sequence of three bytes).
     {"later_fault_of_the_two", GA + "\n\n" + GA949 + "\n", 3,
         "text that is neither UTF-8 nor CP949"},
+    // A character CP949 lacks, and a control character on its line: the
+    // first of the two is told.
+    {"a_character_cp949_lacks", "Q\n" + FOUR + "ANSWER: A\n\nR \xf0\x9f\x98\x80\n", 8,
+        "U+1F600 is a character that CP949 cannot hold"},
+    {"a_control_before_a_character_cp949_lacks", "Q\x01\xc3\xa9\n" + FOUR, 1,
+        "a control character, 0x01, where text should be"},
+    {"a_character_cp949_lacks_before_a_control", "Q\xc3\xa9\x01\n" + FOUR, 1,
+        "U+00E9 is a character that CP949 cannot hold"},
+    // A UTF-8 mark with nothing after it, and before CP949.
+    {"a_utf8_mark_alone", "\xef\xbb\xbf", 0, "no question in the file"},
+    {"a_utf8_mark_before_cp949", "\xef\xbb\xbf" + GA949 + "\n" + FOUR, 1,
+        "text that is not UTF-8 after a UTF-8 mark"},
     // Notepad's "Unicode", either byte order.
     {"utf16_little_endian", std::string("\xff\xfeQ\0\n\0", 6) + FOUR, 1, UTF16},
     {"utf16_big_endian", std::string("\xfe\xff\0Q\0\n", 6) + FOUR, 1, UTF16},
