@@ -18,7 +18,11 @@ const char *con_text(const char *msgid);
 struct plural_text {
 	const char *one, *many;
 };
-#define NP_(one, many) {one, many}
+#define NP_(one, many)                                                                             \
+	plural_text                                                                                \
+	{                                                                                          \
+		one, many                                                                          \
+	}
 // The form for a count of n: one or many in English, the translation's own.
 const char *con_text_plural(const plural_text &text, std::size_t n);
 // Writes format into out, which holds room bytes, '\0' ended: each "%s"

@@ -4,8 +4,7 @@
 
 #include "console/catalogue.h"
 
-std::size_t con_fill(char *out, std::size_t room, const char *format, const char *a,
-    const char *b)
+std::size_t con_fill(char *out, std::size_t room, const char *format, const char *a, const char *b)
 {
 	const char *args[2] = {a, b};
 	std::size_t next = 0, len = 0;
