@@ -336,5 +336,5 @@ def test_a_terminal_without_the_converter_to_its_own_set(exe, scratch_dir, local
         f.write(old)
     out, status = run_on_pty(without_the_module("KOI8-R.so", [exe]), scratch_dir, env,
                              COMPLETE)
-    assert_wrote(out, f"exam: KOI8-R: {NO_CONVERTER}\r\n".encode())
+    assert_wrote(out, f"exam: KOI8-R: {NO_CONVERTER}\n".encode())
     assert_ended(status, scratch_dir, EXIT_UNSHOWN, old)
