@@ -1,4 +1,5 @@
 #include "console/console.h"
+#include "marking/copy.h"
 #include "marking/mark.h"
 #include "options.h"
 #include "quiz/asked.h"
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
 	case MODE_MARK:
 		con_exit(mark_run(o.key, o.files, (std::size_t)o.file_count,
 		    o.csv ? MARK_CSV : MARK_COLUMNS));
+	case MODE_COPY: con_exit(copy_run(o.key));
 	case MODE_QUIZ: break;
 	}
 	if (o.questions != nullptr)

@@ -10,7 +10,7 @@
 namespace {
 
 // The long options' values beyond the short letters.
-enum : int { OPT_HELP = 256, OPT_VERSION, OPT_MARK, OPT_CSV };
+enum : int { OPT_HELP = 256, OPT_VERSION, OPT_MARK, OPT_CSV, OPT_COPY };
 
 const option long_options[] = {
     {"questions", required_argument, nullptr, 'q'},
@@ -18,6 +18,7 @@ const option long_options[] = {
     {"version", no_argument, nullptr, OPT_VERSION},
     {"mark", required_argument, nullptr, OPT_MARK},
     {"csv", no_argument, nullptr, OPT_CSV},
+    {"copy", required_argument, nullptr, OPT_COPY},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -45,6 +46,7 @@ const char *option_typed(char **argv, const char *letter, const char *word)
 exam_options options_parse(int argc, char **argv)
 {
 	exam_options o = {MODE_QUIZ, nullptr, nullptr, false, nullptr, 0};
+	const char *copy = nullptr;
 	opterr = 0;
 	optind = 1;
 	for (int c; (c = getopt_long(argc, argv, short_options, long_options, nullptr)) != -1;) {
@@ -52,8 +54,10 @@ exam_options options_parse(int argc, char **argv)
 		const char *typed = argv[optind - 1];
 		char letter[3] = {'-', (char)optopt, '\0'};
 		// An empty operand names no file, as a missing one does not.
-		if ((c == 'q' || c == OPT_MARK) && *optarg == '\0')
-			return wrong(c == 'q' ? option_typed(argv, "-q", "--questions") : "--mark",
+		if ((c == 'q' || c == OPT_MARK || c == OPT_COPY) && *optarg == '\0')
+			return wrong(c == 'q'   ? option_typed(argv, "-q", "--questions")
+			        : c == OPT_MARK ? "--mark"
+			                        : "--copy",
 			    usage_no_operand);
 		switch (c) {
 		case 'q': o.questions = optarg; break;
@@ -61,12 +65,26 @@ exam_options options_parse(int argc, char **argv)
 		case OPT_VERSION: o.mode = MODE_VERSION; break;
 		case OPT_MARK: o.key = optarg; break;
 		case OPT_CSV: o.csv = true; break;
+		case OPT_COPY: copy = optarg; break;
 		case ':': return wrong(typed[1] == '-' ? typed : letter, usage_no_operand);
 		default: return wrong(optopt != 0 ? letter : typed, usage_unknown);
 		}
 	}
-	// --help and --version outrank --mark, as they do each other; its
-	// answer files are then no arguments too many.
+	// --help and --version outrank --copy and --mark, as they do each
+	// other; --mark's answer files are then no arguments too many.
+	if (copy != nullptr && o.mode == MODE_QUIZ) {
+		const char *other = o.questions != nullptr ? "--questions"
+		    : o.key != nullptr                     ? "--mark"
+		    : o.csv                                ? "--csv"
+		                                           : nullptr;
+		if (other != nullptr)
+			return wrong(other, usage_not_with_copy);
+		if (optind < argc)
+			return wrong(argv[optind], usage_extra);
+		o.mode = MODE_COPY;
+		o.key = copy;
+		return o;
+	}
 	if (o.key != nullptr && o.mode != MODE_QUIZ)
 		return o;
 	if (o.key != nullptr) {

@@ -6,6 +6,7 @@
 enum exam_mode {
 	MODE_QUIZ, // the quiz, on the built-in sheet or the question file
 	MODE_MARK, // the answer files marked against a key; no quiz
+	MODE_COPY, // the examinees' copy of a key on standard output; no quiz
 	MODE_HELP, // the usage on standard output
 	MODE_VERSION, // the name and the version on standard output
 	MODE_WRONG, // a fault, told already: the usage on standard error
@@ -14,7 +15,7 @@ enum exam_mode {
 struct exam_options {
 	exam_mode mode;
 	const char *questions; // the question file; null for the built-in sheet
-	const char *key; // --mark's question file
+	const char *key; // --mark's question file, or --copy's
 	bool csv;
 	char *const *files; // the answer files that --mark marks, and their count
 	int file_count;

@@ -74,8 +74,10 @@ if(WIN32)
   configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   install(TARGETS exam RUNTIME DESTINATION .)
   install(FILES ${guides} ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt DESTINATION .)
-  # The built-in questions as a question file, for an instructor to start from.
-  install(FILES doc/examples/questions.txt DESTINATION examples)
+  # The built-in questions as a question file, for an instructor to start
+  # from: the key and the examinees' copy. The Windows Installer package,
+  # for the examinees' machines, takes the copy alone.
+  install(FILES doc/examples/questions.txt doc/examples/key.txt DESTINATION examples)
   set(CPACK_GENERATOR ZIP)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(CPACK_PACKAGE_FILE_NAME exam-${PROJECT_VERSION}-win32)
@@ -170,7 +172,8 @@ if(PO4A_TRANSLATE)
 endif()
 install(FILES README.md README.ko.md ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
   ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES doc/examples/questions.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+install(FILES doc/examples/questions.txt doc/examples/key.txt
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)

@@ -38,5 +38,8 @@ void con_report_output();
 std::size_t con_name_report(const char *name, char *out, std::size_t room);
 // The columns an instructor's text takes on a screen.
 std::size_t con_report_columns(const char *text);
+// CP949 text s[0, len) in the set of the instructor's texts, into out,
+// which holds room bytes: its length. A character the set lacks is '?'.
+std::size_t con_report_from_cp949(const char *s, std::size_t len, char *out, std::size_t room);
 
 #endif

@@ -1,6 +1,5 @@
 #include "console/console.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -140,13 +139,6 @@ void con_warn_at(const char *what, std::size_t line, const char *why)
 	warn(what, digits, why);
 }
 
-void con_warn_at_format(const char *what, std::size_t line, const char *format, int a, int b)
-{
-	static char why[512];
-	(void)std::snprintf(why, sizeof why, con_text(format), a, b);
-	con_warn_at(what, line, why);
-}
-
 int con_get_char()
 {
 	return stream_getc(&con_in);
@@ -196,6 +188,14 @@ void con_put_data(const char *bytes, std::size_t len)
 		stream_flush(&con_out);
 	}
 	stream_write(&con_data, bytes, len);
+}
+
+void con_put_raw(const char *bytes, std::size_t len)
+{
+	con_put_data(bytes, 0);
+	con_data.flags |= ST_RAW;
+	stream_write(&con_data, bytes, len);
+	con_data.flags &= ~ST_RAW;
 }
 
 stream *con_open_write(const char *name, const char **why)

@@ -39,9 +39,6 @@ void con_warn(const char *what, const char *why);
 // Writes "program: what:line: why", or with line 0 "program: what: why",
 // and a line end to standard error.
 void con_warn_at(const char *what, std::size_t line, const char *why);
-// The same, why made from format, looked up in the catalogue, with the
-// figures or letters a and b, as printf takes them.
-void con_warn_at_format(const char *what, std::size_t line, const char *format, int a, int b);
 
 // The next byte of standard input, or CON_EOF.
 int con_get_char();
@@ -60,6 +57,9 @@ void con_pause(unsigned ms);
 // terminal's set, each '\n' as CR LF: data for a file or a program, such
 // as UTF-8. Whatever con_put_line and the rest left before goes first.
 void con_put_data(const char *bytes, std::size_t len);
+// Writes bytes to standard output as con_put_data does, but each '\n' as it
+// is: a file's own bytes, its line ends included.
+void con_put_raw(const char *bytes, std::size_t len);
 // Writes out standard output, con_put_data's bytes too: 0 when every
 // write made for it since the start succeeded, else -1 with the reason of
 // the last that failed.

@@ -68,3 +68,32 @@ std::size_t con_report_columns(const char *text)
 		columns += (std::size_t)display_char_width(codes[i]);
 	return columns;
 }
+
+std::size_t con_report_from_cp949(const char *s, std::size_t len, char *out, std::size_t room)
+{
+	// A quote of a line: never longer than the room for its characters.
+	if (len > sizeof codes / sizeof codes[0])
+		len = sizeof codes / sizeof codes[0];
+	std::size_t done = 0, o = 0;
+	while (done < len) {
+		std::size_t stop;
+		std::size_t n = cp949_decode((const unsigned char *)s + done, len - done, codes, &stop);
+		for (std::size_t i = 0; i < n; i++) {
+			unsigned char bytes[4];
+			std::size_t k = sys_report_utf8 ? utf8_of(codes[i], bytes) : cp949_of(codes[i], bytes);
+			if (o + k >= room)
+				return o;
+			for (std::size_t b = 0; b < k; b++)
+				out[o++] = (char)bytes[b];
+		}
+		// A byte that starts no character.
+		done += stop;
+		if (done < len) {
+			if (o + 1 >= room)
+				return o;
+			out[o++] = '?';
+			done++;
+		}
+	}
+	return o;
+}

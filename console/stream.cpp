@@ -159,7 +159,7 @@ int stream_write(stream *s, const char *text, std::size_t len)
 	for (std::size_t i = 0; i < len; i++) {
 		if (s->end + 2 > STREAM_BUF && stream_flush(s) < 0)
 			r = -1;
-		if (text[i] == '\n' && (s->flags & ST_LF_ALONE) == 0)
+		if (text[i] == '\n' && (s->flags & ST_RAW) == 0)
 			s->buf[s->end++] = '\r';
 		s->buf[s->end++] = (unsigned char)text[i];
 	}

@@ -1,6 +1,5 @@
 // A stream is one buffer with a read or a write hook, in text mode:
-// CR LF comes in as LF, LF goes out as CR LF (or as it is, ST_LF_ALONE), and
-// a Ctrl+Z byte ends input.
+// CR LF comes in as LF, LF goes out as CR LF, and a Ctrl+Z byte ends input.
 // Nothing here touches the system; the backends supply the hooks.
 #ifndef CONSOLE_STREAM_H
 #define CONSOLE_STREAM_H
@@ -20,7 +19,7 @@ enum : unsigned {
 	ST_ERROR = 1u << 4, // output: a write failed and its bytes were dropped
 	ST_EOF_HELD = 1u << 5, // input: an end of input came with only a held CR; it is next
 	ST_SCREEN = 1u << 6, // output: a terminal's or console's screen
-	ST_LF_ALONE = 1u << 7, // output: a line end goes out as LF, as POSIX text has it
+	ST_RAW = 1u << 7, // output: LF goes out as it is, not as CR LF
 };
 
 struct stream {

@@ -34,11 +34,11 @@ static std::size_t marks(const char *text)
 // The last blank in text that leaves at most room columns before it; where
 // the first word is wider than that, the blank after it, so that the word
 // goes out whole and the rest is broken again. 0 when there is none past
-// the start.
-static std::size_t break_at(const char *text, std::size_t room)
+// the start and the blanks that indent it (from of them).
+static std::size_t break_at(const char *text, std::size_t room, std::size_t from)
 {
 	std::size_t cut = 0;
-	for (std::size_t i = 1; text[i] != '\0' && (i <= room || cut == 0); i++)
+	for (std::size_t i = from + 1; text[i] != '\0' && (i <= room || cut == 0); i++)
 		if (text[i] == ' ')
 			cut = i;
 	return cut;
@@ -48,15 +48,21 @@ std::size_t wrap_text(const char *text, std::size_t width, wrap_row (&rows)[WRAP
 {
 	std::size_t len = std::strlen(text), n = 0, at = 0, indent = 0;
 	if (width != 0 && len > width) {
-		// Past half the row, an indent would leave too little beside it.
-		std::size_t hang = marks(text);
+		// A line indented by blanks of its own (a line of code) goes on
+		// under its text as well. Past half the row, an indent would leave
+		// too little beside it.
+		std::size_t lead = 0;
+		while (text[lead] == ' ')
+			lead++;
+		std::size_t hang = lead != 0 ? lead : marks(text);
 		if (hang * 2 > width)
 			hang = 0;
 		// What fits goes out whole, and so does a word wider than the
 		// room, on a row of its own: the screen wraps that one itself.
 		while (n + 1 < WRAP_ROWS) {
 			std::size_t room = width - indent;
-			std::size_t cut = len - at > room ? break_at(text + at, room) : 0;
+			std::size_t cut =
+			    len - at > room ? break_at(text + at, room, at == 0 ? lead : 0) : 0;
 			if (cut == 0)
 				break;
 			rows[n++] = {indent, at, cut};

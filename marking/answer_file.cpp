@@ -26,7 +26,7 @@ bool only_empty_lines(const unsigned char *data, std::size_t len, std::size_t i)
 } // namespace
 
 bool answer_file_parse(const unsigned char *data, std::size_t len, std::size_t questions,
-    std::uint8_t *answers, answer_fault *fault)
+    const std::uint8_t *choices, std::uint8_t *answers, answer_fault *fault)
 {
 	std::size_t n = 0, i = 0;
 	// Notepad's mark of UTF-8 is read past; any other stays, and is no answer.
@@ -49,9 +49,9 @@ bool answer_file_parse(const unsigned char *data, std::size_t len, std::size_t q
 		// The digit, a blank or none, then CR LF, LF or the end of the data.
 		std::size_t end = line_end(data, len, i);
 		std::size_t stop = end < len && end > i && data[end - 1] == '\r' ? end - 1 : end;
-		if (stop - i < 1 || stop - i > 2 || data[i] < '1' || data[i] > '4' ||
+		if (stop - i < 1 || stop - i > 2 || data[i] < '1' || data[i] > '0' + choices[n] ||
 		    (stop - i == 2 && data[i + 1] != ' ')) {
-			fault->reason = not_an_answer;
+			fault->reason = not_an_answer[choices[n]];
 			return false;
 		}
 		answers[n++] = (std::uint8_t)(data[i] - '0');

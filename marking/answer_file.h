@@ -1,5 +1,5 @@
 // An answer file as the quiz writes it, read back from its bytes: one line
-// a question, the digit 1 to 4, a blank and CR LF. What an editor or a mail
+// a question, the digit 1 to its count of choices, a blank and CR LF. What an editor or a mail
 // client leaves is taken too: the digit without its blank, LF alone, a last
 // line without its end, empty lines at the end, a UTF-8 mark at the start.
 #ifndef QUIZ_ANSWER_FILE_H
@@ -24,10 +24,11 @@ struct answer_fault {
 	const char *reason;
 };
 
-// Parses data[0, len) for a key of `questions` questions into answers[0,
-// questions): 1 to 4, or 0 where the file ends before that question (a quiz
+// Parses data[0, len) for a key of `questions` questions, whose counts of
+// choices (2 to 5) are choices[0, questions), into answers[0, questions):
+// 1 to that count, or 0 where the file ends before that question (a quiz
 // that ended early). False with *fault for a file that is no answer file.
 bool answer_file_parse(const unsigned char *data, std::size_t len, std::size_t questions,
-    std::uint8_t *answers, answer_fault *fault);
+    const std::uint8_t *choices, std::uint8_t *answers, answer_fault *fault);
 
 #endif

@@ -1,35 +1,50 @@
 #include "marking/key.h"
 
 #include "console/console.h"
-#include "question_file/aiken.h"
 #include "quiz/quiz.h"
 #include "quiz/texts.h"
 
 // One byte more than a file may hold tells a file that is longer.
 static unsigned char bytes[AIKEN_FILE_MAX + 1];
 static aiken_sheet key_sheet;
+// A question file's faults worded in the user's language.
+static const aiken_words words = {con_text, con_report_from_cp949};
 
-int key_read(const char *path, unsigned char *key, std::size_t *questions)
+int key_load(const char *path, const aiken_sheet **sheet, const unsigned char **data,
+    std::size_t *len)
 {
 	const char *why;
-	std::size_t len;
-	// One byte over the limit, so that the reader sees a file too long.
-	if (con_read_file(path, bytes, sizeof bytes, &len, &why) != 0) {
+	if (con_read_file(path, bytes, sizeof bytes, len, &why) != 0) {
 		con_warn(path, why);
 		return EXIT_NO_FILE;
 	}
 	aiken_error err;
-	if (!aiken_parse(bytes, len, &key_sheet, &err)) {
-		con_warn_at_format(path, err.line, err.format, err.a, err.b);
+	if (!aiken_parse(bytes, *len, &key_sheet, &err, &words)) {
+		con_warn_at(path, err.line, err.reason);
 		return EXIT_BAD_FILE;
 	}
-	for (std::size_t q = 0; q < key_sheet.count; q++) {
-		if (key_sheet.questions[q].answer < 1 || key_sheet.questions[q].answer > 4) {
+	for (std::size_t q = 0; q < key_sheet.count; q++)
+		if (key_sheet.questions[q].answer == 0) {
 			con_warn_at(path, key_sheet.questions[q].line, no_answer_line);
 			return EXIT_BAD_FILE;
 		}
-		key[q] = (unsigned char)key_sheet.questions[q].answer;
+	*sheet = &key_sheet;
+	*data = bytes;
+	return 0;
+}
+
+int key_read(const char *path, unsigned char *key, unsigned char *choices, std::size_t *questions)
+{
+	const aiken_sheet *sheet;
+	const unsigned char *data;
+	std::size_t len;
+	int status = key_load(path, &sheet, &data, &len);
+	if (status != 0)
+		return status;
+	for (std::size_t q = 0; q < sheet->count; q++) {
+		key[q] = (unsigned char)sheet->questions[q].answer;
+		choices[q] = (unsigned char)sheet->questions[q].choice_count;
 	}
-	*questions = key_sheet.count;
+	*questions = sheet->count;
 	return 0;
 }

@@ -5,10 +5,18 @@
 
 #include <cstddef>
 
-// Reads path's questions' answers, 1 to 4, into key[0, *questions), which
-// holds AIKEN_QUESTIONS_MAX. 0, or the status of the end once it has said
-// on standard error why the file is no key: the file and, for a fault in
-// it, the line, a question without ANSWER included.
-int key_read(const char *path, unsigned char *key, std::size_t *questions);
+#include "question_file/aiken.h"
+
+// Reads path into *sheet, its bytes into *bytes and *len: 0, or the status
+// of the end once it has said on standard error why the file is no key:
+// the file and, for a fault in it, the line, a question without ANSWER
+// included.
+int key_load(const char *path, const aiken_sheet **sheet, const unsigned char **bytes,
+    std::size_t *len);
+
+// Reads path's questions' answers, 1 to the count of their choices, into
+// key[0, *questions) and those counts into choices[0, *questions), each
+// holding AIKEN_QUESTIONS_MAX; 0 or the status as key_load.
+int key_read(const char *path, unsigned char *key, unsigned char *choices, std::size_t *questions);
 
 #endif

@@ -18,6 +18,7 @@ constexpr std::size_t ROW_ROOM = 2 * NAME_ROOM + 64 + 24 * AIKEN_QUESTIONS_MAX;
 
 unsigned char data[answer_file_room(AIKEN_QUESTIONS_MAX)];
 unsigned char answers[AIKEN_QUESTIONS_MAX];
+unsigned char choices[AIKEN_QUESTIONS_MAX];
 std::size_t rights[AIKEN_QUESTIONS_MAX];
 char name[NAME_ROOM];
 char row[ROW_ROOM];
@@ -234,7 +235,7 @@ bool read_answers(const char *path, std::size_t questions)
 		return false;
 	}
 	answer_fault fault;
-	if (answer_file_parse(data, len, questions, answers, &fault))
+	if (answer_file_parse(data, len, questions, choices, answers, &fault))
 		return true;
 	con_warn_at(path, fault.line, fault.reason);
 	return false;
@@ -294,7 +295,7 @@ int mark_run(const char *key_file, char *const *names, std::size_t count, mark_f
 {
 	static unsigned char key[AIKEN_QUESTIONS_MAX];
 	std::size_t questions = 0;
-	int status = key_read(key_file, key, &questions);
+	int status = key_read(key_file, key, choices, &questions);
 	if (status != 0)
 		return status;
 	std::size_t left_out = mark_files(key, questions, names, count, form);

@@ -10,6 +10,7 @@
 #include "encoding/bom.h"
 #include "encoding/cp949.h"
 #include "encoding/utf8.h"
+#include "question_file/misread.h"
 
 namespace {
 
@@ -26,11 +27,13 @@ std::size_t line_of(const unsigned char *bytes, std::size_t at)
 struct reader {
 	aiken_sheet *out;
 	aiken_error *err;
+	const aiken_words *words; // null: English, quotes in CP949
 	encoding enc;
 	std::size_t line;
-	// The question being read, and how much of it: its choices so far,
-	// and whether its ANSWER line came.
+	// The question being read, and how much of it: its text's length, its
+	// choices so far, and whether its ANSWER line came.
 	aiken_question *q;
+	std::size_t text_len;
 	std::size_t choices;
 	bool answered;
 };
@@ -44,24 +47,28 @@ char *fault(reader *r, std::size_t line)
 	return r->err->reason;
 }
 
-// The same with the figures or letters a and b in the reason's format.
-bool fail(reader *r, std::size_t line, const char *format, int a, int b = 0)
+// A reason's format in the caller's words.
+const char *worded(const reader *r, const char *format)
 {
-	(void)std::snprintf(fault(r, line), REASON, format, a, b);
-	r->err->format = format;
-	r->err->a = a;
-	r->err->b = b;
+	return r->words != nullptr ? r->words->format(format) : format;
+}
+
+bool fail(reader *r, std::size_t line, const char *reason)
+{
+	(void)std::snprintf(fault(r, line), REASON, "%s", worded(r, reason));
 	return false;
 }
 
-// A reason with no figure, which is its own format.
-bool fail(reader *r, std::size_t line, const char *reason)
+// The same with the figures or letters a and b in the reason's format.
+bool fail(reader *r, std::size_t line, const char *format, int a, int b = 0)
 {
-	return fail(r, line, reason, 0);
+	(void)std::snprintf(fault(r, line), REASON, worded(r, format), a, b);
+	return false;
 }
 
 // The line's text in CP949 into text, its length in *n; false, with the
 // error, where a character has no CP949 form or is a control character.
+// A tab is text: the quiz sets it out in blanks.
 bool to_cp949(reader *r, const unsigned char *p, std::size_t len, char *text, std::size_t *n)
 {
 	auto *t = (unsigned char *)text;
@@ -70,9 +77,7 @@ bool to_cp949(reader *r, const unsigned char *p, std::size_t len, char *text, st
 		o = cp949_from_utf8(p, len, t, &stop);
 	else
 		std::memcpy(t, p, len);
-	// A pair's bytes are never control characters. A tab may part a
-	// choice's letter from its text; in a text it is refused where the
-	// text is taken.
+	// A pair's bytes are never control characters.
 	for (std::size_t i = 0; i < o; i++)
 		if ((t[i] < 0x20 && t[i] != '\t') || t[i] == 0x7F)
 			return fail(r, r->line, "a control character, 0x%02X, where text should be",
@@ -92,6 +97,13 @@ bool is_blank(char c)
 	return c == ' ' || c == '\t';
 }
 
+const char *skip_blanks(const char *p)
+{
+	while (is_blank(*p))
+		p++;
+	return p;
+}
+
 // A choice's letter, when the line is written as one ("B) text", "B. text",
 // a letter of either case); 0 otherwise. *rest: the text after it.
 char choice_letter(const char *t, const char **rest)
@@ -100,10 +112,7 @@ char choice_letter(const char *t, const char **rest)
 	bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 	if (!letter || (t[1] != ')' && t[1] != '.') || (t[2] != '\0' && !is_blank(t[2])))
 		return 0;
-	const char *p = t + 2;
-	while (is_blank(*p))
-		p++;
-	*rest = p;
+	*rest = skip_blanks(t + 2);
 	return c;
 }
 
@@ -111,26 +120,29 @@ bool is_answer(const char *t, const char **rest)
 {
 	if (std::strncmp(t, "ANSWER:", 7) != 0)
 		return false;
-	const char *p = t + 7;
-	while (is_blank(*p))
-		p++;
-	*rest = p;
+	*rest = skip_blanks(t + 7);
 	return true;
 }
 
-// A text as the screen can show it: a tab cannot be set out in columns.
-bool shown_whole(reader *r, const char *text)
+// The question's number as the file may write it ("3. ", "3) "), which
+// the quiz gives itself: its length, 0 where there is none.
+std::size_t own_number(const char *t)
 {
-	if (std::strchr(text, '\t') == nullptr)
-		return true;
-	return fail(r, r->line, "a control character, 0x%02X, where text should be", '\t');
+	std::size_t n = 0;
+	while (t[n] >= '0' && t[n] <= '9')
+		n++;
+	if (n == 0 || (t[n] != '.' && t[n] != ')') || !is_blank(t[n + 1]))
+		return 0;
+	const char *rest = skip_blanks(t + n + 1);
+	return *rest != '\0' ? (std::size_t)(rest - t) : 0;
 }
 
 // Ends the question being read at a line that cannot go on with it.
 bool end_question(reader *r)
 {
-	if (r->q != nullptr && r->choices < AIKEN_CHOICES)
-		return fail(r, r->line, "a question needs four choices, A to D; this one has %d",
+	if (r->q != nullptr && r->choices < AIKEN_CHOICES_MIN)
+		return fail(r, r->line,
+		    "a question needs two to five choices, A to E; this one has %d",
 		    (int)r->choices);
 	r->q = nullptr;
 	return true;
@@ -143,22 +155,73 @@ bool start_question(reader *r, const char *t)
 		return fail(r, r->line, "a choice with no question before it");
 	if (is_answer(t, &rest))
 		return fail(r, r->line, "an ANSWER line with no question before it");
-	if (!shown_whole(r, t))
-		return false;
 	if (r->out->count == AIKEN_QUESTIONS_MAX)
 		return fail(r, r->line, "more than %d questions", (int)AIKEN_QUESTIONS_MAX);
 	r->q = &r->out->questions[r->out->count++];
 	*r->q = aiken_question{};
 	r->q->line = r->line;
-	std::memcpy(r->q->text, t, std::strlen(t) + 1);
+	t += own_number(t);
+	r->text_len = std::strlen(t);
+	std::memcpy(r->q->text, t, r->text_len + 1);
 	r->choices = 0;
 	r->answered = false;
 	return true;
 }
 
-bool read_line(reader *r, const char *t)
+// A further line of the question, its leading blanks kept.
+bool go_on(reader *r, const char *line)
 {
-	const char *rest;
+	std::size_t n = std::strlen(line);
+	if (r->text_len + 1 + n > AIKEN_TEXT_MAX)
+		return fail(r, r->line, "a question over %d bytes", (int)AIKEN_TEXT_MAX);
+	r->q->text[r->text_len++] = '\n';
+	std::memcpy(r->q->text + r->text_len, line, n + 1);
+	r->text_len += n;
+	return true;
+}
+
+// "A or B", "A, B or C", and so on to the question's last choice.
+bool bad_answer(reader *r)
+{
+	char letters[48];
+	std::size_t o = 0;
+	for (std::size_t i = 0; i < r->choices; i++) {
+		if (i > 0) {
+			const char *between = i + 1 == r->choices ? worded(r, " or ") : ", ";
+			std::memcpy(letters + o, between, std::strlen(between));
+			o += std::strlen(between);
+		}
+		letters[o++] = (char)('A' + i);
+	}
+	letters[o] = '\0';
+	(void)std::snprintf(fault(r, r->line), REASON, worded(r, "the ANSWER must be %s"), letters);
+	return false;
+}
+
+bool answer(reader *r, const char *rest)
+{
+	if (rest[0] < 'A' || rest[0] >= 'A' + (int)r->choices || rest[1] != '\0')
+		return bad_answer(r);
+	r->q->answer = rest[0] - 'A' + 1;
+	r->q->answer_line = r->line;
+	r->answered = true;
+	return true;
+}
+
+// A line in place of a choice or an ANSWER that was meant as one.
+bool misread(reader *r, const char *t)
+{
+	char want = (char)('A' + r->choices);
+	if (r->choices < AIKEN_CHOICES_MAX &&
+	    misread_choice(t, want, r->choices > 0, r->words, fault(r, r->line), REASON))
+		return true;
+	return r->choices > 0 && misread_answer(t, r->words, fault(r, r->line), REASON);
+}
+
+// line: the line in CP949, its trailing blanks gone.
+bool read_line(reader *r, const char *line)
+{
+	const char *t = skip_blanks(line), *rest;
 	if (*t == '\0')
 		return end_question(r);
 	if (r->q == nullptr)
@@ -169,40 +232,41 @@ bool read_line(reader *r, const char *t)
 		return start_question(r, t);
 	}
 	char letter = choice_letter(t, &rest);
-	if (r->choices < AIKEN_CHOICES) {
+	if (letter == 0 && misread(r, t))
+		return false;
+	// Every line up to the first choice is the question's.
+	if (letter == 0 && r->choices == 0)
+		return go_on(r, line);
+	if (r->choices < AIKEN_CHOICES_MAX && letter != 0) {
 		char want = (char)('A' + r->choices);
-		if (letter == 0)
-			return end_question(r);
 		if (letter != want)
 			return fail(r, r->line, "choice %c where %c should stand", (int)letter,
 			    (int)want);
 		if (*rest == '\0')
 			return fail(r, r->line, "choice %c has no text", (int)letter);
-		if (!shown_whole(r, rest))
-			return false;
 		std::memcpy(r->q->choices[r->choices++], rest, std::strlen(rest) + 1);
+		r->q->choice_count = (int)r->choices;
 		return true;
 	}
 	if (letter != 0)
 		return fail(r, r->line,
-		    "a question has four choices, A to D; this one has a fifth, %c", (int)letter);
-	if (is_answer(t, &rest)) {
-		if (rest[0] < 'A' || rest[0] > 'D' || rest[1] != '\0')
-			return fail(r, r->line, "the ANSWER must be A, B, C or D");
-		r->q->answer = rest[0] - 'A' + 1;
-		r->answered = true;
-		return true;
-	}
+		    "a question has five choices at most, A to E; this one has a sixth, %c",
+		    (int)letter);
+	if (r->choices < AIKEN_CHOICES_MIN)
+		return end_question(r);
+	if (is_answer(t, &rest))
+		return answer(r, rest);
 	return fail(r, r->line, "a blank line or an ANSWER line must end a question");
 }
 
 } // namespace
 
-bool aiken_parse(const unsigned char *bytes, std::size_t len, aiken_sheet *out, aiken_error *err)
+bool aiken_parse(const unsigned char *bytes, std::size_t len, aiken_sheet *out, aiken_error *err,
+    const aiken_words *words)
 {
 	out->count = 0;
 	*err = aiken_error{};
-	reader r = {out, err, UTF8, 0, nullptr, 0, false};
+	reader r = {out, err, words, UTF8, 0, nullptr, 0, 0, false};
 	if (len > AIKEN_FILE_MAX)
 		return fail(&r, 0, "the file is over %d bytes", (int)AIKEN_FILE_MAX);
 	std::size_t skip;
@@ -233,13 +297,13 @@ bool aiken_parse(const unsigned char *bytes, std::size_t len, aiken_sheet *out, 
 		const auto *end = (const unsigned char *)std::memchr(p + at, '\n', n - at);
 		std::size_t stop = end != nullptr ? (std::size_t)(end - p) : n;
 		std::size_t next = end != nullptr ? stop + 1 : n;
-		if (stop > at && p[stop - 1] == '\r')
+		// A CR ends a line only before its LF, as in an answer file.
+		if (end != nullptr && stop > at && p[stop - 1] == '\r')
 			stop--;
 		if (stop - at > AIKEN_LINE_MAX)
 			return fail(&r, r.line, "a line over %d bytes", (int)AIKEN_LINE_MAX);
-		// Blanks at either end are not the text's.
-		while (at < stop && is_blank((char)p[at]))
-			at++;
+		// Blanks at the end are not the text's; those at the start, the
+		// question's further lines keep.
 		while (stop > at && is_blank((char)p[stop - 1]))
 			stop--;
 		std::size_t tl;

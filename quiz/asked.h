@@ -3,14 +3,28 @@
 #ifndef QUIZ_ASKED_H
 #define QUIZ_ASKED_H
 
+#include <cstddef>
+
 #include "quiz/texts.h"
 
 // Takes the questions from the file name, or ends the program, before
-// anything is shown or written, with the file's fault on standard error.
+// anything is shown or written, with the file's fault on standard error:
+// a file with an ANSWER line among them, which every examinee could read.
 void asked_load(const char *name);
 // How many questions there are.
 int asked_count();
-// Question n (0 to asked_count() - 1), its lines as they are shown.
-question asked_question(int n);
+
+// A question as it is shown: count lines, one after the other in text,
+// each ended by a '\0'; and how many choices it has, so answers 1 to that.
+struct asked {
+	const char *text;
+	std::size_t count;
+	int choices;
+};
+
+// Question n (0 to asked_count() - 1) for a screen width columns wide, 0
+// for one of no known width: a file's choices stand one a line where
+// their joined line is wider, or where a choice holds " / ".
+asked asked_question(int n, std::size_t width);
 
 #endif

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "console/console.h"
 #include "question_file/aiken.h"
 #include "quiz/asked.h"
@@ -9,14 +11,17 @@ std::int32_t ask_question(int n)
 	std::int32_t ex[AIKEN_QUESTIONS_MAX] = {};
 	static_assert(QUESTIONS <= AIKEN_QUESTIONS_MAX, "a slot for each question");
 
-	question q = asked_question(n);
+	asked q = asked_question(n, con_screen_width());
 	con_clear();
-	con_put_wrapped(q.line);
-	con_put_wrapped(q.choices);
+	const char *line = q.text;
+	for (std::size_t i = 0; i < q.count; i++) {
+		con_put_wrapped(line);
+		line += std::strlen(line) + 1;
+	}
 	con_put_text(answer_prompt);
 
 	con_get_number(&ex[n]);
-	if (ex[n] >= 1 && ex[n] <= 4)
+	if (ex[n] >= 1 && ex[n] <= q.choices)
 		return ex[n];
 	con_put_line(out_of_range);
 	con_exit(EXIT_REFUSED);

@@ -96,17 +96,21 @@ const char close_prompt[] = "창을 닫으려면 Enter 키를 누르십시오.";
 const char usage[] = N_(
     "usage: exam [-q file]\n"
     "       exam [--csv] --mark key file ...\n"
+    "       exam --copy key > copy\n"
     "       exam --help | --version\n"
     "  -q file, --questions=file  ask the questions of file, written in the\n"
     "                             Aiken format, instead of the built-in ones\n"
     "  --mark=key file ...        mark the answer files against key, a question\n"
     "                             file with an ANSWER line for every question\n"
     "  --csv                      write the marks as CSV, for a spreadsheet\n"
+    "  --copy=key                 write the examinees' copy of key, its ANSWER\n"
+    "                             lines left out, to standard output\n"
     "  --help                     show this help\n"
     "  --version                  show the name and the version\n");
 // clang-format on
 const char usage_unknown[] = N_("unknown option");
 const char usage_no_operand[] = N_("the option needs a file");
+const char usage_not_with_copy[] = N_("an option that --copy does not take");
 const char usage_extra[] = N_("an argument that the program does not take");
 // O and X as a Korean answer sheet marks them, each one column wide.
 const char mark_head_file[] = N_("file");
@@ -118,10 +122,19 @@ const char mark_right_wrong_none[4] = "OX-";
 const plural_text mark_files_count = NP_("%s file", "%s files");
 const plural_text mark_left_out_of = NP_("%s of %s answer file", "%s of %s answer files");
 const char mark_left_out[] = N_("left out, named above");
-const char not_an_answer[] = N_("an answer line is a digit 1 to 4, as the quiz writes it");
+const char *const not_an_answer[6] = {
+    nullptr,
+    nullptr,
+    N_("an answer line is a digit 1 to 2, as the quiz writes it"),
+    N_("an answer line is a digit 1 to 3, as the quiz writes it"),
+    N_("an answer line is a digit 1 to 4, as the quiz writes it"),
+    N_("an answer line is a digit 1 to 5, as the quiz writes it"),
+};
 const char too_many_answers[] = N_("more answers than the key has questions");
 const char answers_too_long[] = N_("more empty lines at the end than an answer file may have");
 const char no_answer_line[] = N_("a question without an ANSWER line, which marking needs");
+const char answers_in_the_quiz[] = N_("an ANSWER line, which every examinee could read: ask the "
+                                      "copy that \"exam --copy key > copy\" writes");
 const char standard_output[] = N_("standard output");
 const char usage_no_answer_files[] = N_("no answer file to mark");
 const char usage_not_with_mark[] = N_("the quiz's option, which marking does not take");

@@ -48,6 +48,7 @@ extern const char choice_separator[4];
 extern const char usage[];
 extern const char usage_unknown[];
 extern const char usage_no_operand[];
+extern const char usage_not_with_copy[];
 extern const char usage_extra[];
 // Marking (--mark): the heads of the table's columns, the marks of an
 // answer (right, wrong, unanswered), the counts of files;
@@ -59,10 +60,13 @@ extern const char mark_right_wrong_none[4];
 extern const plural_text mark_files_count;
 extern const plural_text mark_left_out_of;
 extern const char mark_left_out[];
-extern const char not_an_answer[];
+// By the question's count of choices, 2 to 5.
+extern const char *const not_an_answer[6];
 extern const char too_many_answers[];
 extern const char answers_too_long[];
 extern const char no_answer_line[];
+// A question file given to the quiz with the key's ANSWER lines in it.
+extern const char answers_in_the_quiz[];
 extern const char standard_output[];
 extern const char usage_no_answer_files[];
 extern const char usage_not_with_mark[];

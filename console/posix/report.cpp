@@ -70,5 +70,5 @@ write_hook report_writer()
 void sys_report_out(stream *out)
 {
 	out->write = report_writer();
-	out->flags |= ST_LF_ALONE;
+	out->flags |= ST_RAW;
 }

@@ -17,7 +17,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 FOLDERS = (".", "console", "console/posix", "console/win32", "marking", "question_file", "quiz")
-KEYWORDS = ("N_", "NP_:1,2", "fail:3")
+KEYWORDS = ("N_", "NP_:1,2", "fail:3", "said:4", "worded:2")
 
 
 def sources(root):

@@ -228,8 +228,9 @@ def korean_texts(source):
     the text."""
     texts = []
     for po in (os.path.join("po", "ko.po"), os.path.join("po", "program", "ko.po")):
-        for text in re.findall(r'(?m)^msgstr(?:\[\d\])? "(.*)"$', read(os.path.join(source, po))):
-            texts.append((po, text))
+        # A text kept as it is laid out goes on over further lines.
+        for quoted in re.findall(r'(?m)^msgstr(?:\[\d\])? ((?:".*"\n?)+)', read(os.path.join(source, po))):
+            texts.append((po, "".join(re.findall(r'"(.*)"', quoted))))
     return texts
 
 

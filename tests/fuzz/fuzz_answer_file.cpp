@@ -29,11 +29,10 @@ bool empty_from(const std::string &data, std::size_t at)
 }
 
 // The rules over the data split at each LF, after a UTF-8 mark at the
-// start: a line is a digit 1 to 4 and a blank or none, then a CR where the
-// LF follows; the last may lack its end; empty lines may end the file,
-// within its room.
-bool by_lines(const std::string &data, std::size_t questions, std::vector<int> *answers,
-    std::size_t *bad_line)
+// start: a line is a digit 1 to its question's count of choices and a blank or none, then a CR
+// where the LF follows; the last may lack its end; empty lines may end the file, within its room.
+bool by_lines(const std::string &data, std::size_t questions, const std::uint8_t *choices,
+    std::vector<int> *answers, std::size_t *bad_line)
 {
 	answers->assign(questions, 0);
 	std::size_t line = 0;
@@ -50,7 +49,7 @@ bool by_lines(const std::string &data, std::size_t questions, std::vector<int> *
 			return false;
 		if (lf != std::string::npos && !l.empty() && l.back() == '\r')
 			l.pop_back();
-		if (l.empty() || l.size() > 2 || l[0] < '1' || l[0] > '4' ||
+		if (l.empty() || l.size() > 2 || l[0] < '1' || l[0] > '0' + choices[line] ||
 		    (l.size() == 2 && l[1] != ' '))
 			return false;
 		(*answers)[line] = l[0] - '0';
@@ -64,6 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
 	FuzzedDataProvider in(data, size);
 	std::size_t questions = in.ConsumeIntegralInRange<std::size_t>(1, 40);
+	auto *choices = new std::uint8_t[questions];
+	for (std::size_t i = 0; i < questions; i++)
+		choices[i] = in.ConsumeIntegralInRange<std::uint8_t>(2, 5);
 	std::string bytes = in.ConsumeRemainingBytesAsString();
 
 	// On the heap, each its exact size, so that the sanitizer sees past the end.
@@ -71,11 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 	bytes.copy((char *)copy, bytes.size());
 	auto *answers = new std::uint8_t[questions];
 	answer_fault fault{0, nullptr};
-	bool good = answer_file_parse(copy, bytes.size(), questions, answers, &fault);
+	bool good = answer_file_parse(copy, bytes.size(), questions, choices, answers, &fault);
 
 	std::vector<int> want;
 	std::size_t want_line = 0;
-	check(good == by_lines(bytes, questions, &want, &want_line));
+	check(good == by_lines(bytes, questions, choices, &want, &want_line));
 	if (good) {
 		for (std::size_t i = 0; i < questions; i++)
 			check(answers[i] == want[i]);
@@ -83,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 		check(fault.line == want_line && fault.reason != nullptr);
 	}
 	delete[] answers;
+	delete[] choices;
 	delete[] copy;
 	return 0;
 }

@@ -97,18 +97,22 @@ EXIT_LEFT_OUT = 3
 # The help, which a fault on the command line shows on standard error.
 USAGE = ("usage: exam [-q file]\n"
          "       exam [--csv] --mark key file ...\n"
+         "       exam --copy key > copy\n"
          "       exam --help | --version\n"
          "  -q file, --questions=file  ask the questions of file, written in the\n"
          "                             Aiken format, instead of the built-in ones\n"
          "  --mark=key file ...        mark the answer files against key, a question\n"
          "                             file with an ANSWER line for every question\n"
          "  --csv                      write the marks as CSV, for a spreadsheet\n"
+         "  --copy=key                 write the examinees' copy of key, its ANSWER\n"
+         "                             lines left out, to standard output\n"
          "  --help                     show this help\n"
          "  --version                  show the name and the version\n")
 # The same in Korean, from the program's catalogue, where the user's
 # language is Korean.
 USAGE_KO = ("사용법: exam [-q 문제파일]\n"
             "       exam [--csv] --mark 정답파일 답안파일 ...\n"
+            "       exam --copy 정답파일 > 사본\n"
             "       exam --help | --version\n"
             "  -q 문제파일, --questions=문제파일\n"
             "                             내장 문제 대신, Aiken 형식으로 쓴 문제 파일의\n"
@@ -118,6 +122,8 @@ USAGE_KO = ("사용법: exam [-q 문제파일]\n"
             "                             정답 파일은 모든 문제에 ANSWER 줄이 있는\n"
             "                             문제 파일입니다\n"
             "  --csv                      채점 결과를 스프레드시트용 CSV로 씁니다\n"
+            "  --copy=정답파일            정답 파일에서 ANSWER 줄을 뺀 응시자용 사본을\n"
+            "                             표준 출력에 씁니다\n"
             "  --help                     이 도움말을 보여 줍니다\n"
             "  --version                  이름과 버전을 보여 줍니다\n")
 # The pause after the closing word of a declined start, in seconds; the
@@ -273,10 +279,12 @@ def rows(text, columns):
         return len(s.encode("cp949"))
     if not columns or width(text) <= columns:
         return [text]
-    hang = marks(text)
+    # A line indented by blanks of its own goes on under its text.
+    own = len(text) - len(text.lstrip(" "))
+    hang = own or marks(text)
     indent = hang if hang * 2 <= columns else 0
-    words = text.split(" ")
-    out, row, lead = [], words[0], 0
+    words = text[own:].split(" ")
+    out, row, lead = [], words[0], own
     for word in words[1:]:
         if lead + width(row) + 1 + width(word) <= columns:
             row += " " + word
@@ -368,18 +376,47 @@ def question(n, columns=None):
     return "".join(row + "\n" for row in shown) + ANSWER_PROMPT
 
 
-def sheet_of(questions):
-    """A question file's questions, each (text, four choices), as the quiz
-    sets them out: as the built-in sheet's are."""
-    return [(f":> {n}. {text}", ":> - " + " / ".join(f"{i}. {c}" for i, c in enumerate(choices, 1)))
-            for n, (text, choices) in enumerate(questions, 1)]
+TAB = 4
+
+
+def expanded(text):
+    """A text's tabs set out in blanks, to the next multiple of TAB columns
+    from its start (CP949's columns, a Hangul syllable two)."""
+    out = ""
+    for c in text:
+        if c == "\t":
+            out += " " * (TAB - len(out.encode("cp949")) % TAB)
+        else:
+            out += c
+    return out
+
+
+def sheet_of(questions, columns=None):
+    """A question file's questions, each (text, choices), as the quiz sets
+    them out: as the built-in sheet's are, a text's further lines under its
+    first, and the choices one a line where their line is wider than the
+    terminal or a choice holds " / "."""
+    out = []
+    for n, (text, choices) in enumerate(questions, 1):
+        mark = f":> {n}. "
+        first, *further = text.split("\n")
+        lines = [mark + expanded(first)] + [" " * len(mark) + expanded(t) for t in further]
+        each = [f"{i}. {expanded(c)}" for i, c in enumerate(choices, 1)]
+        joined = ":> - " + " / ".join(each)
+        if " / " in "".join(map(expanded, choices)) or (
+                columns and len(joined.encode("cp949")) > columns):
+            out.append(("\n".join(lines), "\n".join(":> - " + e for e in each)))
+        else:
+            out.append(("\n".join(lines), joined))
+    return out
 
 
 def sheet_output(sheet, columns=None):
     """The text of a complete run on that sheet, on a terminal of that many
     columns, or piped."""
     return intro(columns) + "".join(
-        "".join(row + "\n" for row in rows(line, columns) + rows(choices, columns))
+        "".join(row + "\n" for part in (line + "\n" + choices).split("\n")
+                for row in rows(part, columns))
         + ANSWER_PROMPT for line, choices in sheet)
 
 

@@ -268,9 +268,9 @@ def without_answer(n):
      "a question without an ANSWER line, which marking needs"),
     (without_answer(0), EXIT_BAD_FILE, f"key.txt:{KEY_LINES[0]}: "
      "a question without an ANSWER line, which marking needs"),
-    (KEY.replace("D) for문\n", ""), EXIT_BAD_FILE, "key.txt:"),
+    (KEY.replace("B) switch문\nC) do ~ while문\nD) for문\n", ""), EXIT_BAD_FILE, "key.txt:"),
     (None, EXIT_NO_FILE, "key.txt: "),
-], ids=["second_without_answer", "first_without_answer", "three_choices", "missing"])
+], ids=["second_without_answer", "first_without_answer", "one_choice", "missing"])
 def test_a_key_that_cannot_mark(mark, scratch_dir, key, status, said):
     make_files(scratch_dir, SHEETS, key if key is not None else KEY)
     if key is None:
@@ -408,3 +408,29 @@ def test_a_control_character_in_a_name(exe, mark, scratch_dir):
     rows = parse_csv(r.stdout)
     assert [row[0] for row in rows[1:-1]] == [n.replace("\n", "\r\n") for n in names(sheets)]
     assert b'\r\n"two\r\nlines.txt",' in r.stdout
+
+
+# A key of two, five and three choices: each answer marked alike, and each
+# file's digit within its own question's choices.
+MIXED_KEY = ("C에서 0은 거짓이다.\nA) 참\nB) 거짓\nANSWER: A\n\n"
+             "다음 코드의 출력은?\n\tprintf(\"%d\", 7 / 2);\nA) 3\nB) 3.5\nC) 4\nD) 7\nE) 2\n"
+             "ANSWER: A\n\nQ\nA) a\nB) b\nC) c\nANSWER: C\n")
+
+
+def test_two_to_five_choices(exe, mark, scratch_dir):
+    sheets = [Sheet("right.txt", b"1 \r\n1 \r\n3 \r\n", "OOO"),
+              Sheet("fifth.txt", b"2 \r\n5 \r\n2 \r\n", "XXX")]
+    refused = {"past_two.txt": (b"3 \r\n", 1, 2), "past_five.txt": (b"1 \r\n6 \r\n", 2, 5),
+               "past_three.txt": (b"1 \r\n1 \r\n4 \r\n", 3, 3)}
+    make_files(scratch_dir, sheets, MIXED_KEY)
+    for name, (data, _, _) in refused.items():
+        with open(os.path.join(scratch_dir, name), "wb") as f:
+            f.write(data)
+    r = mark(scratch_dir, "--mark", "key.txt", *names(sheets), *refused)
+    assert r.returncode == EXIT_LEFT_OUT
+    rows = told_text(exe, r.stdout).split("\n")
+    assert rows[1].split() == ["right.txt", "3/3", "O", "O", "O"]
+    assert rows[2].split() == ["fifth.txt", "0/3", "X", "X", "X"]
+    assert told_text(exe, r.stderr).split("\n")[:3] == [
+        f"exam: {name}:{line}: an answer line is a digit 1 to {most}, as the quiz writes it"
+        for name, (_, line, most) in refused.items()]

@@ -14,15 +14,16 @@ from harness import (EXIT_BAD_FILE, EXIT_LEFT_OUT, EXIT_USAGE, USAGE, USAGE_KO, 
 from pty_terminal import korean_env
 
 KEY = "Q1\nA) a\nB) b\nC) c\nD) d\nANSWER: B\n\nQ2\nA) a\nB) b\nC) c\nD) d\nANSWER: D\n"
-# The second question with a choice too few, at its line 8.
-THREE_CHOICES = KEY.replace("D) d\nANSWER: D\n", "ANSWER: B\n")
+# A question file, for the quiz without ANSWER lines, whose second
+# question has one choice, told at the blank line that ends it, line 7.
+ONE_CHOICE = "Q1\nA) a\nB) b\n\nQ2\nA) only\n\n"
 HANGUL_NAME = "김민수 2번.txt"
 
 # Each message as the catalogue has it, English and Korean.
 MESSAGES = {
     "unknown": ("unknown option", "인식할 수 없는 옵션입니다"),
-    "three": ("a question needs four choices, A to D; this one has 3",
-              "보기는 A부터 D까지 네 개여야 합니다(이 문제는 3개)"),
+    "one_choice": ("a question needs two to five choices, A to E; this one has 1",
+                   "보기는 A부터 E까지 두 개에서 다섯 개여야 합니다(이 문제는 1개)"),
     "not_an_answer": ("an answer line is a digit 1 to 4, as the quiz writes it",
                       "답안 줄은 1부터 4까지의 숫자 하나여야 합니다"),
     "left_out": ("1 of 2 answer files: left out, named above",
@@ -51,7 +52,7 @@ def language_env(exe, locale, locales):
 
 
 def make_files(d):
-    for name, text in (("key.txt", KEY), ("three.txt", THREE_CHOICES)):
+    for name, text in (("key.txt", KEY), ("one.txt", ONE_CHOICE)):
         with open(os.path.join(d, name), "w", encoding="utf-8") as f:
             f.write(text)
     for name, data in ((HANGUL_NAME, b"2 \r\n4 \r\n"), ("b.txt", b"1 \r\n4 \r\n"),
@@ -86,9 +87,9 @@ def test_the_command_line_and_the_files_in_the_users_language(exe, scratch_dir, 
     assert r.stderr == told(exe, f"exam: --bogus: {said('unknown')}\n{usage}")
 
     # The file and its line, as an editor jumps to them, in both languages.
-    r = run_in(exe, scratch_dir, env, "-q", "three.txt")
+    r = run_in(exe, scratch_dir, env, "-q", "one.txt")
     assert (r.returncode, r.stdout) == (EXIT_BAD_FILE, b"")
-    assert r.stderr == told(exe, f"exam: three.txt:12: {said('three')}\n")
+    assert r.stderr == told(exe, f"exam: one.txt:7: {said('one_choice')}\n")
 
     r = run_in(exe, scratch_dir, env, "--mark", "key.txt", "b.txt", "bad.txt")
     assert r.returncode == EXIT_LEFT_OUT

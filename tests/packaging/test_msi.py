@@ -300,16 +300,18 @@ def test_from_the_shortcut_a_quiz_completes_in_the_home_folder(prefix, upgrade):
 
 
 # A question file given at install time, in a folder whose name has a
-# blank and Hangul, saved as Notepad's "ANSI" on a Korean Windows: CP949.
+# blank and Hangul, saved as Notepad's "ANSI" on a Korean Windows: CP949,
+# a question of code with five choices, then one of four.
 QUESTIONS_FILE = r"C:\시험 문제\중간 고사.txt"
-TWO_QUESTIONS = ("첫 문제\r\nA) 가\r\nB) 나\r\nC) 다\r\nD) 라\r\n\r\n"
+TWO_QUESTIONS = ("다음 코드의 출력은?\r\n    int a = 7;\r\n\tprintf(\"%d\", a / 2);\r\n"
+                 "A) 3\r\nB) 3.5\r\nC) 4\r\nD) 7\r\nE) 2\r\n\r\n"
                  "둘째 문제\r\nA) a\r\nB) b\r\nC) c\r\nD) d\r\n").encode("cp949")
 
 
 def test_from_the_shortcut_the_quiz_asks_the_file_given_as_questions(prefix, msi, upgrade):
     """Installed again with QUESTIONS, the shortcut asks that file's two
-    questions: two answers end the quiz, where the built-in sheet would
-    wait for a third."""
+    questions: the fifth choice taken, two answers end the quiz, where the
+    built-in sheet would wait for a third."""
     path = prefix.unix(QUESTIONS_FILE)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -318,9 +320,9 @@ def test_from_the_shortcut_the_quiz_asks_the_file_given_as_questions(prefix, msi
     status, _ = prefix.run("msiexec", "/i", msi, "REINSTALL=ALL", "REINSTALLMODE=vomus",
                            "QUESTIONS=" + QUESTIONS_FILE, "/qn", env={"LC_ALL": "C.UTF-8"})
     assert status == 0, "msiexec /i REINSTALL=ALL QUESTIONS=..."
-    errors = from_shortcut(prefix, ["y", "2", "3"], kept=False)
+    errors = from_shortcut(prefix, ["y", "5", "3"], kept=False)
     assert not errors, "\n".join(errors)
-    assert answer_file(prefix.unix(prefix.home)) == b"2 \r\n3 \r\n"
+    assert answer_file(prefix.unix(prefix.home)) == b"5 \r\n3 \r\n"
 
 
 def test_an_older_version_is_refused(prefix, msi, older_msi, version, upgrade):

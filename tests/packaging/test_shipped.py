@@ -26,7 +26,8 @@ from windows_pe import problems
 NATIVE_FILES = {"bin/exam", "share/man/man1/exam.1.gz", "share/man/ko/man1/exam.1.gz",
                 "share/doc/exam/README.md", "share/doc/exam/README.ko.md",
                 "share/doc/exam/changelog.gz", "share/doc/exam/copyright",
-                "share/doc/exam/examples/questions.txt", "share/locale/ko/LC_MESSAGES/exam.mo"}
+                "share/doc/exam/examples/questions.txt", "share/doc/exam/examples/key.txt",
+                "share/locale/ko/LC_MESSAGES/exam.mo"}
 SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "QUESTION FILES", "MARKING",
             "THE ANSWER FILE", "EXIT STATUS", "SIGNALS", "ENVIRONMENT", "FILES", "EXAMPLES"]
 KOREAN_SECTIONS = ["이름", "요약", "설명", "옵션", "문제 파일", "채점", "답안 파일", "종료 상태",
@@ -364,12 +365,13 @@ def test_windows_zip(program, version, pytestconfig):
         names = sorted(z.namelist())
         assert names == [f"{name}/LICENSE.txt", f"{name}/README.ko.txt", f"{name}/README.txt",
                          f"{name}/exam.exe", f"{name}/examples/",
-                         f"{name}/examples/questions.txt"]
-        # The example as it is in the source, the built-in questions.
-        with open(os.path.join(pytestconfig.getoption("--source"), "doc", "examples",
-                               "questions.txt"), "rb") as f:
-            if z.read(f"{name}/examples/questions.txt") != f.read():
-                errors.append("examples/questions.txt is not doc/examples/questions.txt")
+                         f"{name}/examples/key.txt", f"{name}/examples/questions.txt"]
+        # The examples as they are in the source, the built-in questions.
+        for example in ("questions.txt", "key.txt"):
+            with open(os.path.join(pytestconfig.getoption("--source"), "doc", "examples",
+                                   example), "rb") as f:
+                if z.read(f"{name}/examples/{example}") != f.read():
+                    errors.append(f"examples/{example} is not doc/examples/{example}")
         # A console window is given a column less than a terminal.
         window = NARROWEST_BOX + 1
         errors += guide_problems("README.ko.txt", z.read(f"{name}/README.ko.txt"), "응시자",

@@ -2,6 +2,7 @@
 // the line and the reason of each fault, and inputs cut anywhere.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,18 @@ const good_case good[] = {
     {"bom_and_blanks", "\xef\xbb\xbf \t Q \t\nA)\ta\nB) b\nC) c\nD) d \n\n\n", {{1, 0, "Q", ABCD}}},
     {"inner_blanks_kept", "Q  with  blanks\nA)  a  a\nB) b\nC) c\nD) d\n",
         {{1, 0, "Q  with  blanks", {"a  a", "b", "c", "d"}}}},
+    // Every line up to the first choice is the question's, the further
+    // ones with their leading blanks and tabs; trailing blanks go.
+    {"a_question_over_three_lines",
+        "What does it print?\n    int a = 7;\n\tprintf(\"%d\", a / 2);  \nA) 3\nB) 3.5\n",
+        {{1, 0, "What does it print?\n    int a = 7;\n\tprintf(\"%d\", a / 2);", {"3", "3.5"}}}},
+    {"two_choices", "Q\nA) yes\nB) no\nANSWER: B\n", {{1, 2, "Q", {"yes", "no"}}}},
+    {"five_choices", "Q\nA) a\nB) b\nC) c\nD) d\nE) e\nANSWER: E\nQ2\nA) a\nB) b\nC) c\n",
+        {{1, 5, "Q", {"a", "b", "c", "d", "e"}}, {8, 0, "Q2", {"a", "b", "c"}}}},
+    // The quiz numbers its questions itself.
+    {"numbered_in_the_file", "1. Q\nA) a\nB) b\n\n12) Q2\nA) a\nB) b\n\n3.14 Q3\nA) a\nB) b\n",
+        {{1, 0, "Q", {"a", "b"}}, {5, 0, "Q2", {"a", "b"}}, {9, 0, "3.14 Q3", {"a", "b"}}}},
+    {"a_tab_within_a_text", "Q\tR\nA) a\tb\nB) b\n", {{1, 0, "Q\tR", {"a\tb", "b"}}}},
 };
 
 const good_case *const good_end = good + sizeof good / sizeof good[0];
@@ -67,7 +80,8 @@ TEST_P(Good, FillsTheSheet)
 		EXPECT_EQ(q.line, c.expect[i].line) << i;
 		EXPECT_EQ(q.answer, c.expect[i].answer) << i;
 		EXPECT_EQ(q.text, c.expect[i].text) << i;
-		for (std::size_t k = 0; k < AIKEN_CHOICES; k++)
+		ASSERT_EQ((std::size_t)q.choice_count, c.expect[i].choices.size()) << i;
+		for (std::size_t k = 0; k < c.expect[i].choices.size(); k++)
 			EXPECT_EQ(q.choices[k], c.expect[i].choices[k]) << i << " " << k;
 	}
 }
@@ -87,21 +101,54 @@ const char UTF16[] = "UTF-16 text, as Notepad's \"Unicode\" saves it: save it as
 
 const bad_case bad[] = {
     {"blank_line_between_question_and_choices", "Q\n\nA) a\nB) b\nC) c\nD) d\n", 2,
-        "a question needs four choices, A to D; this one has 0"},
-    {"a_lone_question", "Q", 1, "a question needs four choices, A to D; this one has 0"},
+        "a question needs two to five choices, A to E; this one has 0"},
+    {"a_lone_question", "Q", 1, "a question needs two to five choices, A to E; this one has 0"},
+    {"one_choice", "Q\nA) a\n\n", 3,
+        "a question needs two to five choices, A to E; this one has 1"},
+    {"a_sixth_choice", "Q\nA) a\nB) b\nC) c\nD) d\nE) e\nF) f\n", 7,
+        "a question has five choices at most, A to E; this one has a sixth, F"},
+    {"an_answer_past_the_choices", "Q\nA) a\nB) b\nC) c\nANSWER: D\n", 5,
+        "the ANSWER must be A, B or C"},
+    {"an_answer_past_two_choices", "Q\nA) a\nB) b\nANSWER: C\n", 4, "the ANSWER must be A or B"},
+    {"a_lone_cr_at_the_end", "Q\nA) a\nB) b\r", 3,
+        "a control character, 0x0D, where text should be"},
     {"a_nul_byte", std::string("Q\0R\n", 4) + FOUR, 1,
         "a control character, 0x00, where text should be"},
     {"a_lone_cr_within_a_line", "Q\rR\n" + FOUR, 1,
         "a control character, 0x0D, where text should be"},
     {"a_delete", "Q\x7f\n" + FOUR, 1, "a control character, 0x7F, where text should be"},
     {"answer_in_small_letters", "Q\n" + FOUR + "ANSWER: b\n", 6, "the ANSWER must be A, B, C or D"},
+    {"answer_past_e", "Q\n" + FOUR + "E) e\nANSWER: F\n", 7, "the ANSWER must be A, B, C, D or E"},
     {"answer_with_more_after_it", "Q\n" + FOUR + "ANSWER: B C\n", 6,
         "the ANSWER must be A, B, C or D"},
     {"answer_with_no_letter", "Q\n" + FOUR + "ANSWER:\n", 6, "the ANSWER must be A, B, C or D"},
-    {"a_fifth_choice_after_the_answer", "Q\n" + FOUR + "ANSWER: A\nE) e\n", 7,
+    {"a_choice_after_the_answer", "Q\n" + FOUR + "ANSWER: A\nE) e\n", 7,
         "a choice with no question before it"},
+    // Each written as it stands in the line.
     {"a_choice_letter_with_no_blank", "Q\nA)a\nB) b\nC) c\nD) d\n", 2,
-        "a question needs four choices, A to D; this one has 0"},
+        "no blank after \"A)\", which a choice needs"},
+    {"the_second_with_no_blank", "Q\nA) a\nB.b\n", 3,
+        "no blank after \"B.\", which a choice needs"},
+    {"a_full_width_letter", "Q\n\xa3\xc1) a\n", 2,
+        "a full-width \"\xa3\xc1)\" where \"A)\" should stand"},
+    {"a_full_width_parenthesis", "Q\nA) a\nB" + std::string("\xef\xbc\x89") + " b\n", 3,
+        "a full-width \"B\xa3\xa9\" where \"B)\" should stand"},
+    {"numbered_choices", "Q\n1) a\n2) b\n", 2,
+        "a choice numbered \"1)\" where \"A)\" should stand"},
+    {"circled_numbers", "Q\nA) a\n" + std::string("\xe2\x91\xa1") + " b\n", 3,
+        "a choice numbered \"\xa8\xe8\" where \"B)\" should stand"},
+    {"numbered_after_a_choice", "Q\nA) a\n2. b\n", 3,
+        "a choice numbered \"2.\" where \"B)\" should stand"},
+    {"answer_in_mixed_case", "Q\nA) a\nB) b\nAnswer: B\n", 4,
+        "\"Answer:\" where \"ANSWER:\" should stand"},
+    {"answer_with_a_blank_before_its_colon", "Q\nA) a\nB) b\nANSWER : B\n", 4,
+        "\"ANSWER :\" where \"ANSWER:\" should stand"},
+    {"answer_in_korean", "Q\nA) a\nB) b\n" + std::string("\xec\xa0\x95\xeb\x8b\xb5") + ": B\n", 4,
+        "\"\xc1\xa4\xb4\xe4:\" where \"ANSWER:\" should stand"},
+    {"a_question_over_its_limit",
+        "Q\n" + std::string(AIKEN_LINE_MAX, 'x') + "\n" + std::string(AIKEN_LINE_MAX, 'x') + "\n" +
+            std::string(AIKEN_LINE_MAX, 'x') + "\n" + std::string(AIKEN_LINE_MAX, 'x') + "\n",
+        5, "a question over 4096 bytes"},
     // UTF-8 cut short, overlong, a surrogate: neither UTF-8 nor CP949.
     {"utf8_cut_at_the_end", "Q\n" + FOUR + "\xf0\x9f\x98", 6,
         "text that is neither UTF-8 nor CP949"},
@@ -158,10 +205,14 @@ TEST(Aiken, EveryPrefixStaysWithinItsBytes)
 		std::vector<unsigned char> exact(file.begin(), file.begin() + (long)n);
 		aiken_error err;
 		bool ok = aiken_parse(exact.data(), exact.size(), &sheet, &err);
-		// Whole where it ends after the last choice's text, or after the
-		// answer's letter.
-		std::size_t choices = file.find("D) d") + 4;
-		bool whole = (n >= choices && n <= choices + 2) || n >= file.size() - 2;
+		// Whole where it ends after a choice's text from the second on, or
+		// after the answer's letter, or after the line end of either; a CR
+		// without its LF is no line end.
+		bool whole = false;
+		for (const char *end : {"B) b", "C) c", "D) d", "ANSWER: A"}) {
+			std::size_t at = file.find(end) + std::strlen(end);
+			whole |= n == at || n == at + 2;
+		}
 		EXPECT_EQ(ok, whole) << n << ": " << err.line << ": " << err.reason;
 	}
 }

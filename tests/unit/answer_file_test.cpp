@@ -11,6 +11,8 @@
 namespace {
 
 constexpr std::size_t KEY = 3;
+// Four choices each, as the built-in questions have.
+const std::uint8_t FOUR_EACH[KEY] = {4, 4, 4};
 
 struct good_case {
 	const char *name;
@@ -87,7 +89,7 @@ TEST_P(AnswerFileGood, Parses)
 	std::memset(answers, 0xEE, sizeof answers);
 	answer_fault fault{};
 	ASSERT_TRUE(answer_file_parse((const unsigned char *)c.bytes.data(), c.bytes.size(), KEY,
-	    answers, &fault))
+	    FOUR_EACH, answers, &fault))
 	    << "line " << fault.line << ": " << fault.reason;
 	std::string got;
 	for (std::size_t i = 0; i < KEY; i++)
@@ -102,9 +104,39 @@ TEST_P(AnswerFileBad, NamesTheLineAndWhy)
 	std::uint8_t answers[KEY];
 	answer_fault fault{};
 	ASSERT_FALSE(answer_file_parse((const unsigned char *)c.bytes.data(), c.bytes.size(), KEY,
-	    answers, &fault));
+	    FOUR_EACH, answers, &fault));
 	EXPECT_EQ(fault.line, c.line);
 	EXPECT_STREQ(fault.reason, c.reason);
+}
+
+// Each line's digit within its own question's choices: two, five, four.
+TEST(AnswerFile, EachAnswerWithinItsQuestionsChoices)
+{
+	const std::uint8_t counts[KEY] = {2, 5, 4};
+	struct {
+		std::string bytes;
+		std::size_t line; // 0 for a good file
+		const char *reason;
+	} const cases[] = {
+	    {"2 \r\n5 \r\n4 \r\n", 0, nullptr},
+	    {"1 \r\n1 \r\n1 \r\n", 0, nullptr},
+	    {"3 \r\n", 1, "an answer line is a digit 1 to 2, as the quiz writes it"},
+	    {"2 \r\n6 \r\n", 2, "an answer line is a digit 1 to 5, as the quiz writes it"},
+	    {"2 \r\n5 \r\n5 \r\n", 3, NOT_AN_ANSWER},
+	};
+	for (const auto &c : cases) {
+		std::uint8_t answers[KEY];
+		answer_fault fault{};
+		bool ok = answer_file_parse((const unsigned char *)c.bytes.data(), c.bytes.size(),
+		    KEY, counts, answers, &fault);
+		EXPECT_EQ(ok, c.line == 0) << c.bytes;
+		if (c.line != 0) {
+			EXPECT_EQ(fault.line, c.line) << c.bytes;
+			EXPECT_STREQ(fault.reason, c.reason) << c.bytes;
+		} else {
+			EXPECT_EQ(answers[0], (std::uint8_t)(c.bytes[0] - '0'));
+		}
+	}
 }
 
 // Any file longer than the room for a key's answers is no answer file of
@@ -120,8 +152,8 @@ TEST(AnswerFile, LongestGoodFileFitsItsRoom)
 	std::uint8_t answers[KEY];
 	answer_fault fault{};
 	EXPECT_LT(full.size(), answer_file_room(KEY));
-	EXPECT_TRUE(answer_file_parse((const unsigned char *)full.data(), full.size(), KEY, answers,
-	    &fault));
+	EXPECT_TRUE(answer_file_parse((const unsigned char *)full.data(), full.size(), KEY,
+	    FOUR_EACH, answers, &fault));
 	// Cut at the room by the reader: a fourth answer, or one more empty line.
 	struct {
 		std::string bytes;
@@ -134,7 +166,7 @@ TEST(AnswerFile, LongestGoodFileFitsItsRoom)
 		std::size_t len = answer_file_room(KEY);
 		ASSERT_LE(len, l.bytes.size());
 		EXPECT_FALSE(answer_file_parse((const unsigned char *)l.bytes.data(), len, KEY,
-		    answers, &fault));
+		    FOUR_EACH, answers, &fault));
 		EXPECT_EQ(fault.line, KEY + 1);
 		EXPECT_STREQ(fault.reason, l.reason);
 	}

@@ -120,7 +120,13 @@ INSTANTIATE_TEST_SUITE_P(Wrap, Wrap, testing::Values(
 	     "      문자열을", "      복사해주는", "      String.h", "      의",
 	     "      함수는", "      무엇인가."}},
 	wrap_case{"no_blank_to_break_at", "https://en.cppreference.com/w/c/io/fscanf", 20,
-	    {"https://en.cppreference.com/w/c/io/fscanf"}}),
+	    {"https://en.cppreference.com/w/c/io/fscanf"}},
+	// A line of code under a question's text, indented by blanks of its
+	// own: the rest under its text, never broken among those blanks.
+	wrap_case{"code_under_its_indent", "          printf(\"%d\\n\", a / b);", 30,
+	    {"          printf(\"%d\\n\", a /", "          b);"}},
+	wrap_case{"code_whose_first_word_is_too_wide", "          printf(\"%d\\n\",a);", 20,
+	    {"          printf(\"%d\\n\",a);"}}),
 	[](const testing::TestParamInfo<wrap_case> &info) { return std::string(info.param.name); });
 // clang-format on
 
