@@ -77,10 +77,12 @@ std::size_t con_report_from_cp949(const char *s, std::size_t len, char *out, std
 	std::size_t done = 0, o = 0;
 	while (done < len) {
 		std::size_t stop;
-		std::size_t n = cp949_decode((const unsigned char *)s + done, len - done, codes, &stop);
+		std::size_t n =
+		    cp949_decode((const unsigned char *)s + done, len - done, codes, &stop);
 		for (std::size_t i = 0; i < n; i++) {
 			unsigned char bytes[4];
-			std::size_t k = sys_report_utf8 ? utf8_of(codes[i], bytes) : cp949_of(codes[i], bytes);
+			std::size_t k =
+			    sys_report_utf8 ? utf8_of(codes[i], bytes) : cp949_of(codes[i], bytes);
 			if (o + k >= room)
 				return o;
 			for (std::size_t b = 0; b < k; b++)

@@ -73,15 +73,15 @@ bool misread_choice(const char *t, char want, bool after_choice, const aiken_wor
 		return said(words, reason, room, "a full-width \"%.*s\" where \"%c)\" should stand",
 		    (int)(l + m), t, want);
 	if (m != 0 && t[0] == want && !ends_word(t[2]))
-		return said(words, reason, room, "no blank after \"%.*s\", which a choice needs", 2, t,
-		    want);
+		return said(words, reason, room, "no blank after \"%.*s\", which a choice needs", 2,
+		    t, want);
 	if (byte(t, 0) == CIRCLED && byte(t, 1) >= CIRCLED_1 && byte(t, 1) <= CIRCLED_5)
-		return said(words, reason, room, "a choice numbered \"%.*s\" where \"%c)\" should stand",
-		    2, t, want);
+		return said(words, reason, room,
+		    "a choice numbered \"%.*s\" where \"%c)\" should stand", 2, t, want);
 	bool digit = t[0] >= '1' && t[0] <= '9';
 	if (digit && (t[1] == ')' || (after_choice && t[1] == '.')) && ends_word(t[2]))
-		return said(words, reason, room, "a choice numbered \"%.*s\" where \"%c)\" should stand",
-		    2, t, want);
+		return said(words, reason, room,
+		    "a choice numbered \"%.*s\" where \"%c)\" should stand", 2, t, want);
 	return false;
 }
 
@@ -112,5 +112,6 @@ bool misread_answer(const char *t, const aiken_words *words, char *reason, std::
 		quoted = n;
 	if (quoted > (std::size_t)QUOTED)
 		quoted = QUOTED;
-	return said(words, reason, room, "\"%.*s\" where \"ANSWER:\" should stand", (int)quoted, t, 0);
+	return said(words, reason, room, "\"%.*s\" where \"ANSWER:\" should stand", (int)quoted, t,
+	    0);
 }
