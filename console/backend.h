@@ -15,19 +15,16 @@ using save_hook = bool (*)();
 // output is a terminal that cannot be shown the texts, with *what naming
 // its character set.
 const char *sys_start(stream *in, stream *out, stream *err, save_hook save, const char **what);
+// Asks the terminal how wide it draws a box character, where it can say,
+// so that the texts then shown on out fit; in then hands over what was
+// typed meanwhile. Only the quiz's screens need it, so it is asked by them.
+void sys_ask_box_columns(stream *in, stream *out);
 // Between these two such an end waits, so that it finds the answer file's
 // stream between changes: whole lines, each written once. They nest.
 void sys_hold_ends();
 void sys_allow_ends();
 // Opens name for writing, created or emptied; false with *why on failure.
 bool sys_open_write(stream *f, const char *name, const char **why);
-// Replaces the arguments main was given with those a path is opened by.
-void sys_arguments(int *argc, char ***argv);
-// Reads the file name into buf, at most size bytes, and its length into
-// *len: false with *why when it cannot be read (missing, a directory,
-// unreadable). A file longer than size fills buf and stops there.
-bool sys_read_file(const char *name, unsigned char *buf, std::size_t size, std::size_t *len,
-    const char **why);
 // Closes the file; false when the system reports a failure, with *why
 // unless why is null.
 bool sys_close(stream *f, const char **why);
@@ -39,7 +36,6 @@ const char *sys_write_error();
 int sys_screen_width(stream *out);
 // Clears the screen that out shows, if it is one.
 void sys_clear(stream *out);
-void sys_sleep(unsigned ms);
 // True when in and out are a console window of the program's own, which
 // closes as the program ends.
 bool sys_window_closes(stream *in, stream *out);

@@ -1,8 +1,9 @@
 // Files' names as the program shows them: decoded as the system hands them
 // over, then written in CP949 for its texts, in UTF-8 for data, or in the
 // instructor's texts' set; and how wide such a text is.
+#include "console/names.h"
 #include "console/backend.h"
-#include "console/console.h"
+#include "console/catalogue.h"
 #include "console/display.h"
 #include "encoding/cp949.h"
 #include "encoding/utf8.h"
@@ -65,7 +66,7 @@ std::size_t con_report_columns(const char *text)
 	std::size_t count = sys_name_decode(text, codes, sizeof codes / sizeof codes[0]);
 	std::size_t columns = 0;
 	for (std::size_t i = 0; i < count; i++)
-		columns += (std::size_t)display_char_width(codes[i]);
+		columns += (std::size_t)display_char_columns(codes[i]);
 	return columns;
 }
 

@@ -2,12 +2,19 @@
 
 #include <cstring>
 
-#include "console/console.h"
+#include "console/data_output.h"
+#include "console/decimal.h"
+#include "console/diagnostics.h"
+#include "console/files.h"
+#include "console/catalogue.h"
+#include "console/names.h"
+#include "console/screen.h"
 #include "encoding/bom.h"
+#include "exits.h"
 #include "marking/answer_file.h"
 #include "marking/key.h"
+#include "marking/texts.h"
 #include "question_file/aiken.h"
-#include "quiz/texts.h"
 
 namespace {
 
@@ -117,7 +124,7 @@ void files_label(std::size_t files, char *out)
 // An answer's mark: right, wrong, or unanswered where the file ended.
 char mark_of(unsigned char answer, unsigned char key)
 {
-	return mark_right_wrong_none[answer == 0 ? 2 : answer == key ? 0 : 1];
+	return verdict_letters[answer == 0 ? 2 : answer == key ? 0 : 1];
 }
 
 struct columns {
@@ -230,7 +237,7 @@ bool read_answers(const char *path, std::size_t questions)
 	const char *why;
 	std::size_t len;
 	std::size_t room = answer_file_room(questions);
-	if (con_read_file(path, data, room, &len, &why) != 0) {
+	if (!sys_read_file(path, data, room, &len, &why)) {
 		con_warn(path, why);
 		return false;
 	}
@@ -303,10 +310,10 @@ int mark_run(const char *key_file, char *const *names, std::size_t count, mark_f
 	// Marks that did not all reach the table or the CSV outrank the files
 	// left out.
 	const char *why;
-	if (con_flush_output(&why) != 0) {
+	bool kept = con_flush_output(&why) == 0;
+	if (!kept)
 		con_warn(con_text(standard_output), why);
-		status = CON_EXIT_LOST;
-	}
+	status = exit_status(kept, status);
 	// Once more after the rows, which a redirected table or CSV does not
 	// show beside the messages.
 	if (left_out != 0)

@@ -9,16 +9,16 @@
 // one-line questions, so that code can stand in them. It parses the bytes it is handed and knows no
 // file. The text is UTF-8, with or without a byte order mark, else CP949, tried in that order; the
 // sheet it fills holds CP949, as every text of the program.
-#ifndef QUIZ_AIKEN_H
-#define QUIZ_AIKEN_H
+#ifndef QUESTION_FILE_AIKEN_H
+#define QUESTION_FILE_AIKEN_H
 
 #include <cstddef>
 
 // The limits, each refused with an error of its own. The sheet is a fixed
 // buffer sized by them.
-constexpr std::size_t AIKEN_QUESTIONS_MAX = 100;
-constexpr std::size_t AIKEN_LINE_MAX = 1024; // bytes of a line, its line end not counted
-constexpr std::size_t AIKEN_FILE_MAX = 65536; // bytes of the file
+constexpr std::size_t AIKEN_QUESTIONS_MAX = EXAM_FILE_QUESTIONS;
+constexpr std::size_t AIKEN_LINE_MAX = EXAM_FILE_LINE; // bytes of a line, its line end not counted
+constexpr std::size_t AIKEN_FILE_MAX = EXAM_FILE_BYTES; // bytes of the file
 constexpr std::size_t AIKEN_TEXT_MAX = 4096; // bytes of a question, its lines joined by '\n'
 constexpr std::size_t AIKEN_CHOICES_MIN = 2;
 constexpr std::size_t AIKEN_CHOICES_MAX = 5;

@@ -49,7 +49,7 @@ const banner_line banner[BANNER_LINES] = {
 	rule("┌", "┐"),
 	boxed("Programming Exam / C Laguege"),
 	boxed("Written by the exam project"),
-	boxed("Revised by the exam project, 2026-12-16"),
+	boxed("Revised by the exam project, " EXAM_RELEASE_DATE),
 	boxed(""),
 	boxed("//scanf_s(\"%d\", ex[0]); // Not used VC2010"),
 	boxed("https://en.cppreference.com/w/c/io/fscanf"),
@@ -64,10 +64,10 @@ const char start_prompt[] = "Are You Ready?(Y/N) : ";
 const char hangul_y[] = "ㅛ";
 const char hangul_y_utf8[] = "\xE3\x85\x9B";
 const char closing_word[] = "종료!";
-const unsigned decline_pause_ms = 1500;
+const unsigned decline_pause_ms = EXAM_DECLINE_PAUSE_MS;
 
 // The one place a question lives: the sheet's length, the questions
-// written here, must be QUESTIONS, or the build stops.
+// written here, must be QUESTIONS, the build's count, or the build stops.
 // clang-format off
 const question sheet[] = {
 	{":> 1. 다음 중, 반복문이 아닌 문법은 무엇인가.",
@@ -79,64 +79,16 @@ const question sheet[] = {
 };
 // clang-format on
 static_assert(sizeof sheet / sizeof sheet[0] == QUESTIONS,
-    "the sheet holds QUESTIONS (quiz/quiz.h) questions");
+    "the sheet holds QUESTIONS (EXAM_QUESTIONS, cmake/values.cmake) questions");
 
-const char question_mark[4] = ":> ";
-const char choices_mark[6] = ":> - ";
+const char question_prefix[4] = ":> ";
+const char choices_prefix[6] = ":> - ";
 const char number_end[3] = ". ";
 const char choice_separator[4] = " / ";
 
 const char answer_prompt[] = ":> - - 답 : ";
 const char out_of_range[] = "범위를 벗어 난 숫자입니다.";
 const char answer_file[] = "Exam.txt";
-const char program_name[] = "exam";
-const char close_prompt[] = "창을 닫으려면 Enter 키를 누르십시오.";
-
-// clang-format off
-const char usage[] = N_(
-    "usage: exam [-q file]\n"
-    "       exam [--csv] --mark key file ...\n"
-    "       exam --copy key > copy\n"
-    "       exam --help | --version\n"
-    "  -q file, --questions=file  ask the questions of file, written in the\n"
-    "                             Aiken format, instead of the built-in ones\n"
-    "  --mark=key file ...        mark the answer files against key, a question\n"
-    "                             file with an ANSWER line for every question\n"
-    "  --csv                      write the marks as CSV, for a spreadsheet\n"
-    "  --copy=key                 write the examinees' copy of key, its ANSWER\n"
-    "                             lines left out, to standard output\n"
-    "  --help                     show this help\n"
-    "  --version                  show the name and the version\n");
-// clang-format on
-const char usage_unknown[] = N_("unknown option");
-const char usage_no_operand[] = N_("the option needs a file");
-const char usage_not_with_copy[] = N_("an option that --copy does not take");
-const char usage_extra[] = N_("an argument that the program does not take");
-// O and X as a Korean answer sheet marks them, each one column wide.
-const char mark_head_file[] = N_("file");
-const char mark_head_right[] = N_("right");
-const char mark_head_of[] = N_("of");
-const char mark_right_wrong_none[4] = "OX-";
-// Under the rows, "12 files"; after them, "exam: 4 of 12 answer files:
-// left out, named above", its plural by the second count.
-const plural_text mark_files_count = NP_("%s file", "%s files");
-const plural_text mark_left_out_of = NP_("%s of %s answer file", "%s of %s answer files");
-const char mark_left_out[] = N_("left out, named above");
-const char *const not_an_answer[6] = {
-    nullptr,
-    nullptr,
-    N_("an answer line is a digit 1 to 2, as the quiz writes it"),
-    N_("an answer line is a digit 1 to 3, as the quiz writes it"),
-    N_("an answer line is a digit 1 to 4, as the quiz writes it"),
-    N_("an answer line is a digit 1 to 5, as the quiz writes it"),
-};
-const char too_many_answers[] = N_("more answers than the key has questions");
-const char answers_too_long[] = N_("more empty lines at the end than an answer file may have");
-const char no_answer_line[] = N_("a question without an ANSWER line, which marking needs");
+// A question file given to the quiz with the key's ANSWER lines in it.
 const char answers_in_the_quiz[] = N_("an ANSWER line, which every examinee could read: ask the "
                                       "copy that \"exam --copy key > copy\" writes");
-const char standard_output[] = N_("standard output");
-const char usage_no_answer_files[] = N_("no answer file to mark");
-const char usage_not_with_mark[] = N_("the quiz's option, which marking does not take");
-const char usage_csv_alone[] = N_("an option of --mark, which is not given");
-const char version[] = "exam " EXAM_VERSION;

@@ -177,12 +177,14 @@ def test_the_korean_documents_name_files_that_are_there(pytestconfig):
 EDITS = {
     "the_korean": ("po/ko.po", "텍스트 콘솔에서 보는 객관식 퀴즈", "고친 이름",
                    "exam.ko.1", "고친 이름"),
-    "a_value_of_the_quiz": ("quiz/texts.h", "BANNER_NARROWEST = 46;", "BANNER_NARROWEST = 48;",
-                            "exam.1", "Narrower than 48 columns"),
+    "a_value_of_the_quiz": ("cmake/values.cmake", "set(EXAM_BANNER_NARROWEST 46)",
+                            "set(EXAM_BANNER_NARROWEST 48)", "exam.1", "Narrower than 48 columns"),
     # The count, in the manual page and in the RPM's summary, capitalised.
-    "the_count_in_the_page": ("quiz/quiz.h", "QUESTIONS = 3;", "QUESTIONS = 4;", "exam.1",
+    "the_count_in_the_page": ("cmake/values.cmake", "set(EXAM_QUESTIONS 3)",
+                              "set(EXAM_QUESTIONS 4)", "exam.1",
                               r"puts its four \%built-in"),
-    "the_count_in_the_package": ("quiz/quiz.h", "QUESTIONS = 3;", "QUESTIONS = 4;", "exam.spec",
+    "the_count_in_the_package": ("cmake/values.cmake", "set(EXAM_QUESTIONS 3)",
+                                 "set(EXAM_QUESTIONS 4)", "exam.spec",
                                  "Summary: Four-question quiz"),
 }
 
