@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "console/catalogue.h"
 #include "console/data_output.h"
 #include "console/decimal.h"
 #include "console/diagnostics.h"
 #include "console/files.h"
-#include "console/catalogue.h"
 #include "console/names.h"
 #include "console/screen.h"
 #include "encoding/bom.h"
