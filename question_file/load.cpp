@@ -1,8 +1,12 @@
 #include "question_file/load.h"
 
+#include "console/catalogue.h"
 #include "console/diagnostics.h"
 #include "console/files.h"
 #include "exits.h"
+
+// A file's faults worded in the user's language.
+static const aiken_words words = {con_text, con_report_from_cp949};
 
 int question_file_load(const char *path, aiken_sheet *sheet, const unsigned char **bytes,
     std::size_t *len)
@@ -16,7 +20,7 @@ int question_file_load(const char *path, aiken_sheet *sheet, const unsigned char
 		return EX_NOINPUT;
 	}
 	aiken_error err;
-	if (!aiken_parse(data, n, sheet, &err)) {
+	if (!aiken_parse(data, n, sheet, &err, &words)) {
 		con_warn_at(path, err.line, err.reason);
 		return EX_DATAERR;
 	}

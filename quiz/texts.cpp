@@ -3,6 +3,8 @@
 // its CP949 bytes, so the program holds CP949 whatever the compiler.
 #include "quiz/texts.h"
 
+#include "console/catalogue.h"
+
 static_assert(sizeof "답" == 3, "compile the CP949 copy of this file that the build writes");
 
 namespace {
@@ -88,5 +90,5 @@ const char answer_prompt[] = ":> - - 답 : ";
 const char out_of_range[] = "범위를 벗어 난 숫자입니다.";
 const char answer_file[] = "Exam.txt";
 // A question file given to the quiz with the key's ANSWER lines in it.
-const char answers_in_the_quiz[] = "an ANSWER line, which every examinee could read: ask the copy "
-                                   "that \"exam --copy key > copy\" writes";
+const char answers_in_the_quiz[] = N_("an ANSWER line, which every examinee could read: ask the "
+                                      "copy that \"exam --copy key > copy\" writes");

@@ -10,7 +10,7 @@ import pytest
 
 from harness import (COMPLETE, COMPLETED, COUNT, EXIT_BAD_FILE, EXIT_NO_FILE, EXIT_USAGE,
                      OUT_OF_RANGE, USAGE, answer_file, answer_lines, answers, environment,
-                     fed_in_pieces, held, piped_output, run, sheet_of, sheet_output, typed,
+                     fed_in_pieces, held, piped_output, run, sheet_of, sheet_output, told, typed,
                      windows_path)
 from pty_terminal import korean_env, run_on_pty
 
@@ -101,7 +101,7 @@ def test_command_line(exe, scratch_dir, version, case):
     r = run(exe, COMPLETE, scratch_dir, case.args)
 
     def text(t):
-        return t.format(usage=USAGE, version=version).replace("\n", "\r\n").encode()
+        return told(exe, t.format(usage=USAGE, version=version))
     assert (r.returncode, r.stdout, r.stderr) == (case.status, text(case.stdout),
                                                  text(case.stderr))
     assert answer_file(scratch_dir) == OLD
@@ -265,8 +265,8 @@ def test_no_copy_of_a_file_that_is_no_key(exe, scratch_dir):
         f.write(aiken(ONE, answer=True).encode() + b"\n" + aiken(TWO).encode())
     r = run(exe, b"", scratch_dir, ["--copy", arg(exe, path)])
     assert (r.returncode, r.stdout) == (EXIT_BAD_FILE, b"")
-    assert r.stderr == f"exam: {arg(exe, path)}:8: a question without an ANSWER line, which " \
-                       f"marking needs\r\n".encode()
+    assert r.stderr == told(exe, f"exam: {arg(exe, path)}:8: a question without an ANSWER line, "
+                                 "which marking needs\n")
 
 
 # Two choices and five: the bound accepted, one past it refused, with the
@@ -437,8 +437,7 @@ def test_bad_file(exe, scratch_dir, case):
     with open(path, "wb") as f:
         f.write(case.data)
     where = arg(exe, path) + (f":{case.line}" if case.line else "")
-    refused(exe, scratch_dir, path, EXIT_BAD_FILE,
-            f"exam: {where}: {case.reason}\r\n".encode("cp949"))
+    refused(exe, scratch_dir, path, EXIT_BAD_FILE, told(exe, f"exam: {where}: {case.reason}\n"))
 
 
 # A pipe named by a path is POSIX's: Wine opens a FIFO without waiting for
@@ -456,7 +455,7 @@ def test_a_file_read_through_a_pipe(exe, scratch_dir, case):
             assert r.stdout == held(sheet_output(sheet_of(case.questions)))
             return
         refused(exe, scratch_dir, path, EXIT_BAD_FILE,
-                f"exam: {arg(exe, path)}: {case.reason}\r\n".encode())
+                told(exe, f"exam: {arg(exe, path)}: {case.reason}\n"))
 
 
 # What cannot be read, and the system's reason: the C library's, and
@@ -482,7 +481,7 @@ def test_unreadable_file(exe, scratch_dir, what):
         with open(path, "wb") as f:
             f.write(aiken(TWO).encode())
         os.chmod(path, 0)
-    refused(exe, scratch_dir, path, EXIT_NO_FILE, f"exam: {arg(exe, path)}: {why}\r\n".encode())
+    refused(exe, scratch_dir, path, EXIT_NO_FILE, told(exe, f"exam: {arg(exe, path)}: {why}\n"))
 
 
 # A folder and a file named in Hangul, with blanks: on Windows the path is
@@ -508,8 +507,7 @@ def test_a_path_in_hangul(exe, scratch_dir, encoding):
     with open(path, "ab") as f:
         f.write(b"\nQ\nA) a\n")
     r = run(exe, COMPLETE, scratch_dir, ["-q", arg(exe, path)], env=dict(environment(), **utf8))
-    named = arg(exe, path).encode("cp949" if exe.endswith(".exe") else "utf-8")
     assert (r.returncode, r.stdout) == (EXIT_BAD_FILE, b"")
-    assert r.stderr == b"exam: " + named + b":14: a question needs two to five choices, A to E; " \
-                                           b"this one has 1\r\n"
+    assert r.stderr == told(exe, f"exam: {arg(exe, path)}:14: a question needs two to five "
+                                 "choices, A to E; this one has 1\n")
     assert answer_file(scratch_dir) == answer_lines(1, 2)
