@@ -1,24 +1,33 @@
-#include "console/console.h"
+#include "console/catalogue.h"
+#include "console/diagnostics.h"
+#include "console/files.h"
+#include "console/process.h"
+#include "console/screen.h"
+#include "exits.h"
 #include "marking/copy.h"
 #include "marking/mark.h"
 #include "options.h"
 #include "quiz/asked.h"
 #include "quiz/quiz.h"
 #include "quiz/texts.h"
+#include "texts.h"
 
 int main(int argc, char **argv)
 {
 	// A terminal that cannot be shown the texts is asked nothing, and
 	// Exam.txt stays as it was.
 	if (!con_start(program_name))
-		con_exit(EXIT_UNSHOWN);
+		con_exit(EX_UNAVAILABLE);
 	con_keep_window(close_prompt);
-	con_arguments(&argc, &argv);
+	sys_arguments(&argc, &argv);
 	exam_options o = options_parse(argc, argv);
+	// The instructor's commands write the instructor's texts.
+	if (o.mode != MODE_QUIZ)
+		con_report_output();
 	switch (o.mode) {
-	case MODE_HELP: con_put_text(usage); return 0;
+	case MODE_HELP: con_put_text(con_text(usage)); return 0;
 	case MODE_VERSION: con_put_line(version); return 0;
-	case MODE_WRONG: con_put_error(usage); con_exit(EXIT_USAGE);
+	case MODE_WRONG: con_put_error(con_text(usage)); con_exit(EX_USAGE);
 	case MODE_MARK:
 		con_exit(mark_run(o.key, o.files, (std::size_t)o.file_count,
 		    o.csv ? MARK_CSV : MARK_COLUMNS));
@@ -31,15 +40,13 @@ int main(int argc, char **argv)
 
 	const char *why;
 	stream *answers = con_open_write(answer_file, &why);
-	if (answers == nullptr) {
-		con_warn(answer_file, why);
-		con_exit(CON_EXIT_LOST);
+	bool kept = answers != nullptr;
+	if (kept) {
+		for (int n = 0; n < asked_count(); n++)
+			con_print_int(answers, ask_question(n), " \n");
+		kept = con_close(answers, &why) == 0;
 	}
-	for (int n = 0; n < asked_count(); n++)
-		con_print_int(answers, ask_question(n), " \n");
-	if (con_close(answers, &why) != 0) {
+	if (!kept)
 		con_warn(answer_file, why);
-		con_exit(CON_EXIT_LOST);
-	}
-	return 0;
+	con_exit(exit_status(kept, 0));
 }

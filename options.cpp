@@ -4,8 +4,8 @@
 
 #include <getopt.h>
 
-#include "console/console.h"
-#include "quiz/texts.h"
+#include "console/diagnostics.h"
+#include "texts.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The command line: what the program is asked to do, and with which file.
-#ifndef QUIZ_OPTIONS_H
-#define QUIZ_OPTIONS_H
+#ifndef OPTIONS_H
+#define OPTIONS_H
 
 // What the command line asks for.
 enum exam_mode {
@@ -21,13 +21,10 @@ struct exam_options {
 	int file_count;
 };
 
-// The status of a command line the program cannot take.
-constexpr int EXIT_USAGE = 64;
-
-// Reads the options as getopt_long does, without reordering: they end at
-// the first operand or at "--", and there must be no operand but --mark's
-// answer files, at least one. A fault is
-// told on standard error, naming the option or the argument.
+// Reads the options as getopt_long does, reordering them as GNU programs
+// do: they may stand among the operands, up to "--", and there must be no
+// operand but --mark's answer files, at least one. A fault is told on
+// standard error, naming the option or the argument.
 exam_options options_parse(int argc, char **argv);
 
 #endif

@@ -1,7 +1,5 @@
-# How many questions the quiz asks, as the documents and the package
-# descriptions state it, read from QUESTIONS in quiz/quiz.h: the sheet in
-# quiz/texts.cpp must hold that many, or the program does not build.
-#   EXAM_QUESTIONS        the count in digits: 3
+# How many questions the quiz asks (EXAM_QUESTIONS, cmake/values.cmake),
+# as the documents and the package descriptions state it:
 #   EXAM_QUESTIONS_WORD   in words, and capitalised: three, Three
 #   EXAM_QUESTIONS_KO     in Korean, before a counter: 세 (세 문항)
 #   EXAM_ANSWER_LINE      an answer for each question on one line: 1 2 3
@@ -12,16 +10,11 @@
 #   EXAM_EXAMPLE_SIZE     its Exam.txt's size in bytes
 #   EXAM_EXAMPLE_BYTES    those bytes in hex, and as od -An -tx1 shows them
 #                         (EXAM_EXAMPLE_OD), 16 to a line in both
-file(READ ${CMAKE_CURRENT_SOURCE_DIR}/quiz/quiz.h quiz_h)
-if(NOT quiz_h MATCHES "constexpr int QUESTIONS = ([0-9]+);")
-  message(FATAL_ERROR "quiz/quiz.h: no QUESTIONS for the documents")
-endif()
-set(EXAM_QUESTIONS ${CMAKE_MATCH_1})
 set(words two three four five six seven eight nine ten)
 set(korean 두 세 네 다섯 여섯 일곱 여덟 아홉 열)
 math(EXPR at "${EXAM_QUESTIONS} - 2")
 if(at LESS 0 OR at GREATER 8)
-  message(FATAL_ERROR "quiz/quiz.h: ${EXAM_QUESTIONS} questions; the documents name 2 to 10")
+  message(FATAL_ERROR "cmake/values.cmake: ${EXAM_QUESTIONS} questions; the documents name 2 to 10")
 endif()
 list(GET words ${at} EXAM_QUESTIONS_WORD)
 list(GET korean ${at} EXAM_QUESTIONS_KO)
@@ -61,5 +54,3 @@ endforeach()
 string(STRIP "${EXAM_ANSWER_LINE}" EXAM_ANSWER_LINE)
 string(REPLACE " " ", " EXAM_EXAMPLE_LIST "${EXAM_ANSWER_LINE}")
 math(EXPR EXAM_EXAMPLE_SIZE "${EXAM_QUESTIONS} * 4")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/quiz/quiz.h)

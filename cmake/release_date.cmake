@@ -68,16 +68,8 @@ set(saved "$ENV{SOURCE_DATE_EPOCH}")
 set(ENV{SOURCE_DATE_EPOCH} ${EXAM_RELEASE_EPOCH})
 string(TIMESTAMP EXAM_RELEASE_DATE "%Y-%m-%d" UTC)
 set(ENV{SOURCE_DATE_EPOCH} "${saved}")
-
-# The banner names the date of the revision: the release's own.
-file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/quiz/texts.cpp revised REGEX "Revised by .*[0-9]+-[0-9]+-[0-9]+")
-if(NOT revised MATCHES "([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])")
-  message(FATAL_ERROR "quiz/texts.cpp: the banner has no line with the date of the revision")
-endif()
-if(NOT CMAKE_MATCH_1 STREQUAL EXAM_RELEASE_DATE)
-  message(FATAL_ERROR "quiz/texts.cpp: the banner's revision is dated ${CMAKE_MATCH_1}, the "
-    "newest entry of doc/changelog ${EXAM_RELEASE_DATE}: give both the release's date")
-endif()
+# The banner names the date of the revision, the release's own: the
+# build gives it EXAM_RELEASE_DATE.
 # A release is made of released entries only.
 option(EXAM_RELEASE "Configure the release itself, which an UNRELEASED entry stops" OFF)
 if(EXAM_RELEASE AND EXAM_UNRELEASED)
@@ -85,8 +77,8 @@ if(EXAM_RELEASE AND EXAM_UNRELEASED)
     "and no packages are made of it. To release it: `dch --release` (or write the "
     "distribution, unstable, in place of UNRELEASED and the date in its trailer), give "
     "project() in CMakeLists.txt the version ${EXAM_UNRELEASED}, and give the banner's "
-    "\"Revised by\" line in quiz/texts.cpp, tests/helpers/harness.py and the README's screen the "
-    "same date.")
+    "\"Revised by\" line in tests/helpers/harness.py, tests/unit/texts_test.cpp and the "
+    "README's screen the same date.")
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/doc/changelog ${CMAKE_CURRENT_SOURCE_DIR}/quiz/texts.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/doc/changelog)

@@ -15,19 +15,16 @@ using save_hook = bool (*)();
 // output is a terminal that cannot be shown the texts, with *what naming
 // its character set.
 const char *sys_start(stream *in, stream *out, stream *err, save_hook save, const char **what);
+// Asks the terminal how wide it draws a box character, where it can say,
+// so that the texts then shown on out fit; in then hands over what was
+// typed meanwhile. Only the quiz's screens need it, so it is asked by them.
+void sys_ask_box_columns(stream *in, stream *out);
 // Between these two such an end waits, so that it finds the answer file's
 // stream between changes: whole lines, each written once. They nest.
 void sys_hold_ends();
 void sys_allow_ends();
 // Opens name for writing, created or emptied; false with *why on failure.
 bool sys_open_write(stream *f, const char *name, const char **why);
-// Replaces the arguments main was given with those a path is opened by.
-void sys_arguments(int *argc, char ***argv);
-// Reads the file name into buf, at most size bytes, and its length into
-// *len: false with *why when it cannot be read (missing, a directory,
-// unreadable). A file longer than size fills buf and stops there.
-bool sys_read_file(const char *name, unsigned char *buf, std::size_t size, std::size_t *len,
-    const char **why);
 // Closes the file; false when the system reports a failure, with *why
 // unless why is null.
 bool sys_close(stream *f, const char **why);
@@ -39,7 +36,6 @@ const char *sys_write_error();
 int sys_screen_width(stream *out);
 // Clears the screen that out shows, if it is one.
 void sys_clear(stream *out);
-void sys_sleep(unsigned ms);
 // True when in and out are a console window of the program's own, which
 // closes as the program ends.
 bool sys_window_closes(stream *in, stream *out);
@@ -47,10 +43,14 @@ bool sys_window_closes(stream *in, stream *out);
 void sys_wait_for_enter(stream *in);
 // The stream that writes standard output's bytes as they are.
 void sys_data_out(stream *data);
-// The program's CP949 text as a message's reason is written, beside the
-// files' names as the system hands them over: the text itself, or out,
-// which holds room bytes, holding it converted.
-const char *sys_reason_text(const char *text, char *out, std::size_t room);
+// The catalogue, which sys_start opens: msgid's translation, or msgid
+// itself; the form for the count n.
+const char *sys_text(const char *msgid);
+const char *sys_text_plural(const char *one, const char *many, unsigned long n);
+// Standard output's stream as it writes the instructor's texts.
+void sys_report_out(stream *out);
+// Whether the instructor's texts are held in UTF-8 (else in CP949).
+extern const bool sys_report_utf8;
 // Decodes a file's name as the arguments hand it over into out, which holds
 // room code points; the count. A byte that is no character gives U+FFFD.
 std::size_t sys_name_decode(const char *name, std::uint32_t *out, std::size_t room);

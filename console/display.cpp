@@ -12,7 +12,7 @@ static bool continues_rule(unsigned char lead, unsigned char trail)
 }
 
 std::size_t display_decode_filled(const unsigned char *s, std::size_t len, std::uint32_t *out,
-    decode_pair decode, char_width_fn char_width)
+    decode_pair decode, char_columns_fn char_columns)
 {
 	std::size_t n = 0;
 	for (std::size_t i = 0; i < len; i++) {
@@ -29,13 +29,13 @@ std::size_t display_decode_filled(const unsigned char *s, std::size_t len, std::
 		if (c == 0)
 			c = UNKNOWN_CHAR;
 		out[n++] = c;
-		if (char_width(c) < 2)
+		if (char_columns(c) < 2)
 			out[n++] = continues_rule(lead, trail) ? RULE_CHAR : ' ';
 	}
 	return n;
 }
 
-int display_char_width(std::uint32_t c)
+int display_char_columns(std::uint32_t c)
 {
 	// clang-format off
 	static const struct {

@@ -13,15 +13,15 @@ constexpr std::uint32_t RULE_CHAR = 0x2500; // ─
 // Decodes a CP949 two-byte character, 0 when it maps to none.
 using decode_pair = std::uint32_t (*)(unsigned char lead, unsigned char trail);
 // Columns a display gives a character.
-using char_width_fn = int (*)(std::uint32_t c);
+using char_columns_fn = int (*)(std::uint32_t c);
 
 // Decodes s[0, len) into out, which holds len code points: no character
 // yields more code points than it has bytes. Returns the count.
 std::size_t display_decode_filled(const unsigned char *s, std::size_t len, std::uint32_t *out,
-    decode_pair decode, char_width_fn char_width);
+    decode_pair decode, char_columns_fn char_columns);
 
 // Columns by the usual terminal convention: East Asian wide characters
 // take two, everything else one.
-int display_char_width(std::uint32_t c);
+int display_char_columns(std::uint32_t c);
 
 #endif

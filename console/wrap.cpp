@@ -11,11 +11,11 @@ static bool digits(const char *text, std::size_t len)
 	return true;
 }
 
-// The columns of the line's marks (":> 2. ", ":> - 1. "): its first words,
+// The columns of the line's prefix (":> 2. ", ":> - 1. "): its first words,
 // none with a letter or a byte outside ASCII, up to the number with a full
 // stop that ends them, and the blank after it; whatever the text after them
 // begins with. 0 for a line without.
-static std::size_t marks(const char *text)
+static std::size_t prefix_columns(const char *text)
 {
 	std::size_t word = 0; // where the word at i began
 	for (std::size_t i = 0; text[i] != '\0'; i++) {
@@ -54,7 +54,7 @@ std::size_t wrap_text(const char *text, std::size_t width, wrap_row (&rows)[WRAP
 		std::size_t lead = 0;
 		while (text[lead] == ' ')
 			lead++;
-		std::size_t hang = lead != 0 ? lead : marks(text);
+		std::size_t hang = lead != 0 ? lead : prefix_columns(text);
 		if (hang * 2 > width)
 			hang = 0;
 		// What fits goes out whole, and so does a word wider than the

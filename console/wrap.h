@@ -1,6 +1,6 @@
 // Breaking a line for a screen narrower than it: at its last blank before
 // the right edge, the rest on the next row, under the text after the
-// line's marks (":> 2. ", ":> - 1. "), so that no word is split. Widths
+// line's prefix (":> 2. ", ":> - 1. "), so that no word is split. Widths
 // are the columns CP949 gives a text, one for each byte: every display
 // keeps them, drawing a two-byte character two columns wide or giving it
 // a filler.

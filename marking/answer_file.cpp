@@ -1,7 +1,7 @@
 #include "marking/answer_file.h"
 
 #include "encoding/bom.h"
-#include "quiz/texts.h"
+#include "marking/texts.h"
 
 namespace {
 

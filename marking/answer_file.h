@@ -2,8 +2,8 @@
 // a question, the digit 1 to its count of choices, a blank and CR LF. What an editor or a mail
 // client leaves is taken too: the digit without its blank, LF alone, a last
 // line without its end, empty lines at the end, a UTF-8 mark at the start.
-#ifndef QUIZ_ANSWER_FILE_H
-#define QUIZ_ANSWER_FILE_H
+#ifndef MARKING_ANSWER_FILE_H
+#define MARKING_ANSWER_FILE_H
 
 #include <cstddef>
 #include <cstdint>

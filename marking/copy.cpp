@@ -2,9 +2,12 @@
 
 #include <cstring>
 
-#include "console/console.h"
+#include "console/catalogue.h"
+#include "console/data_output.h"
+#include "console/diagnostics.h"
+#include "exits.h"
 #include "marking/key.h"
-#include "quiz/texts.h"
+#include "marking/texts.h"
 
 namespace {
 
@@ -43,9 +46,8 @@ int copy_run(const char *key)
 		at = next;
 	}
 	const char *why;
-	if (con_flush_output(&why) != 0) {
-		con_warn(standard_output, why);
-		return CON_EXIT_LOST;
-	}
-	return 0;
+	bool kept = con_flush_output(&why) == 0;
+	if (!kept)
+		con_warn(con_text(standard_output), why);
+	return exit_status(kept, 0);
 }

@@ -1,33 +1,23 @@
 #include "marking/key.h"
 
-#include "console/console.h"
-#include "quiz/quiz.h"
-#include "quiz/texts.h"
+#include "console/diagnostics.h"
+#include "exits.h"
+#include "marking/texts.h"
+#include "question_file/load.h"
 
-// One byte more than a file may hold tells a file that is longer.
-static unsigned char bytes[AIKEN_FILE_MAX + 1];
 static aiken_sheet key_sheet;
 
 int key_load(const char *path, const aiken_sheet **sheet, const unsigned char **data,
     std::size_t *len)
 {
-	const char *why;
-	if (con_read_file(path, bytes, sizeof bytes, len, &why) != 0) {
-		con_warn(path, why);
-		return EXIT_NO_FILE;
-	}
-	aiken_error err;
-	if (!aiken_parse(bytes, *len, &key_sheet, &err)) {
-		con_warn_at(path, err.line, err.reason);
-		return EXIT_BAD_FILE;
-	}
+	if (int status = question_file_load(path, &key_sheet, data, len))
+		return status;
 	for (std::size_t q = 0; q < key_sheet.count; q++)
 		if (key_sheet.questions[q].answer == 0) {
 			con_warn_at(path, key_sheet.questions[q].line, no_answer_line);
-			return EXIT_BAD_FILE;
+			return EX_DATAERR;
 		}
 	*sheet = &key_sheet;
-	*data = bytes;
 	return 0;
 }
 

@@ -1,7 +1,7 @@
 // The key of a marking: a question file whose every question has an ANSWER
 // line, read by the same reader as the quiz's own question file.
-#ifndef QUIZ_KEY_H
-#define QUIZ_KEY_H
+#ifndef MARKING_KEY_H
+#define MARKING_KEY_H
 
 #include <cstddef>
 

@@ -2,12 +2,19 @@
 
 #include <cstring>
 
-#include "console/console.h"
+#include "console/catalogue.h"
+#include "console/data_output.h"
+#include "console/decimal.h"
+#include "console/diagnostics.h"
+#include "console/files.h"
+#include "console/names.h"
+#include "console/screen.h"
 #include "encoding/bom.h"
+#include "exits.h"
 #include "marking/answer_file.h"
 #include "marking/key.h"
+#include "marking/texts.h"
 #include "question_file/aiken.h"
-#include "quiz/texts.h"
 
 namespace {
 
@@ -59,18 +66,26 @@ void add_cell(const char *s, std::size_t width)
 	add(s, len);
 }
 
-void add_left(const char *s, std::size_t len, std::size_t width)
+// Text left-aligned in a column width columns wide.
+void add_left(const char *s, std::size_t width)
 {
-	add(s, len);
-	add_blanks(width > len ? width - len : 0);
+	std::size_t columns = con_report_columns(s);
+	add(s);
+	add_blanks(width > columns ? width - columns : 0);
 }
 
-// The name as a cell of the plain table: CP949, whose every character a
-// screen shows as wide as its bytes (a console fills where it draws one
-// narrower), and no control character, which would move the columns.
+// An instructor's text as a CSV field, in UTF-8 as the CSV is.
+void add_utf8(const char *text)
+{
+	static char utf8[256];
+	add(utf8, con_name_utf8(text, utf8, sizeof utf8));
+}
+
+// The name as a cell of the plain table, in the set of the instructor's
+// texts, and no control character, which would move the columns.
 std::size_t shown_name(const char *path)
 {
-	std::size_t len = con_name_text(path, name, sizeof name);
+	std::size_t len = con_name_report(path, name, sizeof name);
 	for (std::size_t i = 0; i < len; i++)
 		if ((unsigned char)name[i] < 0x20 || name[i] == 0x7F)
 			name[i] = '?';
@@ -96,17 +111,20 @@ void add_field(const char *s, std::size_t len)
 	add("\"", 1);
 }
 
+// "12 files", into out, which holds LABEL_ROOM bytes.
+constexpr std::size_t LABEL_ROOM = 160;
+
 void files_label(std::size_t files, char *out)
 {
-	std::size_t n = con_decimal(files, out);
-	const char *word = files == 1 ? mark_one_file_word : mark_files_word;
-	std::memcpy(out + n, word, std::strlen(word) + 1);
+	char d[24];
+	con_decimal(files, d);
+	con_fill(out, LABEL_ROOM, con_text_plural(mark_files_count, files), d);
 }
 
 // An answer's mark: right, wrong, or unanswered where the file ended.
 char mark_of(unsigned char answer, unsigned char key)
 {
-	return mark_right_wrong_none[answer == 0 ? 2 : answer == key ? 0 : 1];
+	return verdict_letters[answer == 0 ? 2 : answer == key ? 0 : 1];
 }
 
 struct columns {
@@ -130,19 +148,19 @@ void write_header(std::size_t questions, mark_form form, const columns &w)
 	char d[24];
 	if (form == MARK_CSV) {
 		add(bom_utf8());
-		add(mark_head_file);
+		add_utf8(con_text(mark_head_file));
 		add(",");
-		add(mark_head_right);
+		add_utf8(con_text(mark_head_right));
 		add(",");
-		add(mark_head_of);
+		add_utf8(con_text(mark_head_of));
 		for (std::size_t q = 0; q < questions; q++) {
 			add(",");
 			add_number(q + 1);
 		}
 	} else {
-		add_left(mark_head_file, std::strlen(mark_head_file), w.name);
+		add_left(con_text(mark_head_file), w.name);
 		add("  ");
-		add_left(mark_head_right, std::strlen(mark_head_right), w.right);
+		add_left(con_text(mark_head_right), w.right);
 		for (std::size_t q = 0; q < questions; q++) {
 			con_decimal(q + 1, d);
 			add_cell(d, w.question);
@@ -173,13 +191,14 @@ void write_row(const char *path, const unsigned char *key, std::size_t questions
 			add(mark, 1);
 		}
 	} else {
-		add_left(name, shown_name(path), w.name);
+		shown_name(path);
+		add_left(name, w.name);
 		char score[56];
 		std::size_t n = con_decimal(right, score);
 		score[n++] = '/';
 		con_decimal(questions, score + n);
 		add("  ");
-		add_left(score, std::strlen(score), w.right);
+		add_left(score, w.right);
 		for (std::size_t q = 0; q < questions; q++) {
 			mark[0] = mark_of(answers[q], key[q]);
 			add_cell(mark, w.question);
@@ -190,17 +209,17 @@ void write_row(const char *path, const unsigned char *key, std::size_t questions
 
 void write_totals(std::size_t files, std::size_t questions, mark_form form, const columns &w)
 {
-	char label[40], d[24];
+	char label[LABEL_ROOM], d[24];
 	files_label(files, label);
 	if (form == MARK_CSV) {
-		add(label);
+		add_utf8(label);
 		add(",,");
 		for (std::size_t q = 0; q < questions; q++) {
 			add(",");
 			add_number(rights[q]);
 		}
 	} else {
-		add_left(label, std::strlen(label), w.name);
+		add_left(label, w.name);
 		add("  ");
 		add_blanks(w.right);
 		for (std::size_t q = 0; q < questions; q++) {
@@ -218,7 +237,7 @@ bool read_answers(const char *path, std::size_t questions)
 	const char *why;
 	std::size_t len;
 	std::size_t room = answer_file_room(questions);
-	if (con_read_file(path, data, room, &len, &why) != 0) {
+	if (!sys_read_file(path, data, room, &len, &why)) {
 		con_warn(path, why);
 		return false;
 	}
@@ -233,19 +252,21 @@ bool read_answers(const char *path, std::size_t questions)
 std::size_t mark_files(const unsigned char *key, std::size_t questions, char *const *names,
     std::size_t count, mark_form form)
 {
-	columns w = {std::strlen(mark_head_file), std::strlen(mark_head_right), 1};
-	char d[24];
+	columns w = {con_report_columns(con_text(mark_head_file)),
+	    con_report_columns(con_text(mark_head_right)), 1};
+	char d[LABEL_ROOM];
 	// Every row's width known before the first is written: each name's
 	// columns, the score's and a count's at most.
 	if (form == MARK_COLUMNS) {
 		for (std::size_t i = 0; i < count; i++) {
-			std::size_t len = shown_name(names[i]);
-			if (len > w.name)
-				w.name = len;
+			shown_name(names[i]);
+			std::size_t columns = con_report_columns(name);
+			if (columns > w.name)
+				w.name = columns;
 		}
 		files_label(count, d);
-		if (std::strlen(d) > w.name)
-			w.name = std::strlen(d);
+		if (con_report_columns(d) > w.name)
+			w.name = con_report_columns(d);
 		if (2 * con_decimal(questions, d) + 1 > w.right)
 			w.right = 2 * con_decimal(questions, d) + 1;
 		w.question = con_decimal(questions, d);
@@ -268,13 +289,10 @@ std::size_t mark_files(const unsigned char *key, std::size_t questions, char *co
 
 void warn_left_out(std::size_t left_out, std::size_t count)
 {
-	char what[80];
-	std::size_t n = con_decimal(left_out, what);
-	std::memcpy(what + n, mark_left_out_of, std::strlen(mark_left_out_of) + 1);
-	n += std::strlen(mark_left_out_of);
-	n += con_decimal(count, what + n);
-	const char *word = count == 1 ? mark_answer_file_word : mark_answer_files_word;
-	std::memcpy(what + n, word, std::strlen(word) + 1);
+	char what[LABEL_ROOM], some[24], all[24];
+	con_decimal(left_out, some);
+	con_decimal(count, all);
+	con_fill(what, sizeof what, con_text_plural(mark_left_out_of, count), some, all);
 	con_warn(what, mark_left_out);
 }
 
@@ -292,10 +310,10 @@ int mark_run(const char *key_file, char *const *names, std::size_t count, mark_f
 	// Marks that did not all reach the table or the CSV outrank the files
 	// left out.
 	const char *why;
-	if (con_flush_output(&why) != 0) {
-		con_warn(standard_output, why);
-		status = CON_EXIT_LOST;
-	}
+	bool kept = con_flush_output(&why) == 0;
+	if (!kept)
+		con_warn(con_text(standard_output), why);
+	status = exit_status(kept, status);
 	// Once more after the rows, which a redirected table or CSV does not
 	// show beside the messages.
 	if (left_out != 0)

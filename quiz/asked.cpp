@@ -2,8 +2,11 @@
 
 #include <cstring>
 
-#include "console/console.h"
-#include "question_file/aiken.h"
+#include "console/decimal.h"
+#include "console/diagnostics.h"
+#include "console/process.h"
+#include "exits.h"
+#include "question_file/load.h"
 
 // The file's questions, when there is a file.
 static aiken_sheet file_sheet;
@@ -11,25 +14,14 @@ static bool from_file;
 
 void asked_load(const char *name)
 {
-	// One byte more than a file may hold tells a file that is longer.
-	static unsigned char bytes[AIKEN_FILE_MAX + 1];
-	std::size_t len;
-	const char *why;
-	if (con_read_file(name, bytes, sizeof bytes, &len, &why) != 0) {
-		con_warn(name, why);
-		con_exit(EXIT_NO_FILE);
-	}
-	aiken_error err;
-	if (!aiken_parse(bytes, len, &file_sheet, &err)) {
-		con_warn_at(name, err.line, err.reason);
-		con_exit(EXIT_BAD_FILE);
-	}
+	if (int status = question_file_load(name, &file_sheet, nullptr, nullptr))
+		con_exit(status);
 	// The key is the instructor's alone: whatever the quiz can read, the
 	// examinee running it can read too.
 	for (std::size_t q = 0; q < file_sheet.count; q++)
 		if (file_sheet.questions[q].answer_line != 0) {
 			con_warn_at(name, file_sheet.questions[q].answer_line, answers_in_the_quiz);
-			con_exit(EXIT_BAD_FILE);
+			con_exit(EX_DATAERR);
 		}
 	from_file = true;
 }
@@ -76,7 +68,7 @@ char *append_expanded(char *p, const char *s, char stop)
 	return p;
 }
 
-char *append_choice_mark(char *p, std::size_t i)
+char *append_choice_number(char *p, std::size_t i)
 {
 	*p++ = (char)('1' + i);
 	return append(p, number_end);
@@ -87,11 +79,11 @@ char *append_choice_mark(char *p, std::size_t i)
 char *append_text(char *p, int n, std::size_t *count)
 {
 	const char *t = file_sheet.questions[n].text;
-	char *mark = p;
-	p = append(p, question_mark);
+	char *start = p;
+	p = append(p, question_prefix);
 	p += con_decimal((std::uint64_t)n + 1, p);
 	p = append(p, number_end);
-	std::size_t hang = (std::size_t)(p - mark);
+	std::size_t hang = (std::size_t)(p - start);
 	for (;;) {
 		p = append_expanded(p, t, '\n') + 1;
 		++*count;
@@ -109,11 +101,11 @@ char *append_choices(char *p, const aiken_question &q, std::size_t width, std::s
 {
 	char *joined = p;
 	bool separated = false; // a choice holds the separator, as shown
-	p = append(p, choices_mark);
+	p = append(p, choices_prefix);
 	for (int i = 0; i < q.choice_count; i++) {
 		if (i > 0)
 			p = append(p, choice_separator);
-		p = append_choice_mark(p, (std::size_t)i);
+		p = append_choice_number(p, (std::size_t)i);
 		char *choice = p;
 		p = append_expanded(p, q.choices[i], '\0');
 		separated |= std::strstr(choice, choice_separator) != nullptr;
@@ -125,8 +117,8 @@ char *append_choices(char *p, const aiken_question &q, std::size_t width, std::s
 	}
 	p = joined;
 	for (int i = 0; i < q.choice_count; i++) {
-		p = append(p, choices_mark);
-		p = append_choice_mark(p, (std::size_t)i);
+		p = append(p, choices_prefix);
+		p = append_choice_number(p, (std::size_t)i);
 		p = append_expanded(p, q.choices[i], '\0') + 1;
 		++*count;
 	}

@@ -5,13 +5,19 @@
 
 #include <cstddef>
 
+#include "question_file/aiken.h"
+#include "quiz/quiz.h"
 #include "quiz/texts.h"
 
 // Takes the questions from the file name, or ends the program, before
 // anything is shown or written, with the file's fault on standard error:
 // a file with an ANSWER line among them, which every examinee could read.
 void asked_load(const char *name);
-// How many questions there are.
+// The most questions there may be: a question file's limit, which the
+// built-in sheet is within.
+constexpr int ASKED_MAX = (int)AIKEN_QUESTIONS_MAX;
+static_assert(QUESTIONS <= ASKED_MAX, "the built-in sheet within the limit");
+// How many questions there are, 1 to ASKED_MAX.
 int asked_count();
 
 // A question as it is shown: count lines, one after the other in text,

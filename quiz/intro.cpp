@@ -1,7 +1,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "console/console.h"
+#include "console/input.h"
+#include "console/process.h"
+#include "console/screen.h"
 #include "quiz/quiz.h"
 #include "quiz/texts.h"
 
@@ -57,6 +59,9 @@ static bool reply_starts()
 
 void show_intro()
 {
+	// Asked here, not at the start, so that the usage, the marking and
+	// every refusal never write the question or wait for its answer.
+	con_ask_box_columns();
 	show_banner(con_screen_width());
 	con_put_text(start_prompt);
 
@@ -65,6 +70,6 @@ void show_intro()
 		return;
 	}
 	con_put_line(closing_word);
-	con_pause(decline_pause_ms);
+	sys_sleep(decline_pause_ms);
 	con_exit(0);
 }

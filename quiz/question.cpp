@@ -1,15 +1,18 @@
 #include <cstring>
 
-#include "console/console.h"
-#include "question_file/aiken.h"
+#include "console/input.h"
+#include "console/process.h"
+#include "console/screen.h"
+#include "exits.h"
 #include "quiz/asked.h"
 #include "quiz/quiz.h"
 
 std::int32_t ask_question(int n)
 {
-	// 0 is no answer, so a read that stores nothing is refused.
-	std::int32_t ex[AIKEN_QUESTIONS_MAX] = {};
-	static_assert(QUESTIONS <= AIKEN_QUESTIONS_MAX, "a slot for each question");
+	// The answers, one slot for each question that may be asked; each call
+	// reads into question n's alone. 0 is no answer, so a read that stores
+	// nothing is refused.
+	std::int32_t ex[ASKED_MAX] = {};
 
 	asked q = asked_question(n, con_screen_width());
 	con_clear();

@@ -4,16 +4,12 @@
 
 #include <cstdint>
 
-constexpr int QUESTIONS = 3;
+// The built-in sheet's questions, as the build counts them.
+constexpr int QUESTIONS = EXAM_QUESTIONS;
 
-// Exit statuses besides 0 and the console's CON_EXIT_LOST, for answers
-// that could not be written.
-constexpr int EXIT_REFUSED = 1; // an answer that is not 1 to 4
-constexpr int EXIT_UNSHOWN = 69; // a terminal that cannot be shown the texts
-constexpr int EXIT_BAD_FILE = 65; // a question file the quiz cannot ask
-constexpr int EXIT_NO_FILE = 66; // a question file that cannot be read
-
-// Shows the banner and the start prompt; returns only on Y or y.
+// Asks the terminal how wide it draws the box, then shows the banner and
+// the start prompt; returns only on a reply that begins with Y, y or the ㅛ
+// that the Y key types in Hangul mode.
 void show_intro();
 // Asks question n (0 to asked_count() - 1); returns only an answer 1 to 4.
 std::int32_t ask_question(int n);

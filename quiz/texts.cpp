@@ -3,6 +3,8 @@
 // its CP949 bytes, so the program holds CP949 whatever the compiler.
 #include "quiz/texts.h"
 
+#include "console/catalogue.h"
+
 static_assert(sizeof "답" == 3, "compile the CP949 copy of this file that the build writes");
 
 namespace {
@@ -47,7 +49,7 @@ const banner_line banner[BANNER_LINES] = {
 	rule("┌", "┐"),
 	boxed("Programming Exam / C Laguege"),
 	boxed("Written by the exam project"),
-	boxed("Revised by the exam project, 2026-12-16"),
+	boxed("Revised by the exam project, " EXAM_RELEASE_DATE),
 	boxed(""),
 	boxed("//scanf_s(\"%d\", ex[0]); // Not used VC2010"),
 	boxed("https://en.cppreference.com/w/c/io/fscanf"),
@@ -62,10 +64,10 @@ const char start_prompt[] = "Are You Ready?(Y/N) : ";
 const char hangul_y[] = "ㅛ";
 const char hangul_y_utf8[] = "\xE3\x85\x9B";
 const char closing_word[] = "종료!";
-const unsigned decline_pause_ms = 1500;
+const unsigned decline_pause_ms = EXAM_DECLINE_PAUSE_MS;
 
 // The one place a question lives: the sheet's length, the questions
-// written here, must be QUESTIONS, or the build stops.
+// written here, must be QUESTIONS, the build's count, or the build stops.
 // clang-format off
 const question sheet[] = {
 	{":> 1. 다음 중, 반복문이 아닌 문법은 무엇인가.",
@@ -77,67 +79,16 @@ const question sheet[] = {
 };
 // clang-format on
 static_assert(sizeof sheet / sizeof sheet[0] == QUESTIONS,
-    "the sheet holds QUESTIONS (quiz/quiz.h) questions");
+    "the sheet holds QUESTIONS (EXAM_QUESTIONS, cmake/values.cmake) questions");
 
-const char question_mark[4] = ":> ";
-const char choices_mark[6] = ":> - ";
+const char question_prefix[4] = ":> ";
+const char choices_prefix[6] = ":> - ";
 const char number_end[3] = ". ";
 const char choice_separator[4] = " / ";
 
 const char answer_prompt[] = ":> - - 답 : ";
 const char out_of_range[] = "범위를 벗어 난 숫자입니다.";
 const char answer_file[] = "Exam.txt";
-const char program_name[] = "exam";
-const char close_prompt[] = "창을 닫으려면 Enter 키를 누르십시오.";
-
-// clang-format off
-const char usage[] =
-    "usage: exam [-q file]\n"
-    "       exam [--csv] --mark key file ...\n"
-    "       exam --copy key > copy\n"
-    "       exam --help | --version\n"
-    "  -q file, --questions=file  ask the questions of file, written in the\n"
-    "                             Aiken format, instead of the built-in ones\n"
-    "  --mark=key file ...        mark the answer files against key, a question\n"
-    "                             file with an ANSWER line for every question\n"
-    "  --csv                      write the marks as CSV, for a spreadsheet\n"
-    "  --copy=key                 write the examinees' copy of key to standard\n"
-    "                             output: each ANSWER line emptied, its line end\n"
-    "                             kept, so that the line numbers match\n"
-    "  --help                     show this help\n"
-    "  --version                  show the name and the version\n";
-// clang-format on
-const char usage_unknown[] = "unknown option";
-const char usage_no_operand[] = "the option needs a file";
-const char usage_not_with_copy[] = "an option that --copy does not take";
-const char usage_extra[] = "an argument that the program does not take";
-// O and X as a Korean answer sheet marks them, each one column wide.
-const char mark_head_file[] = "file";
-const char mark_head_right[] = "right";
-const char mark_head_of[] = "of";
-const char mark_right_wrong_none[4] = "OX-";
-const char mark_files_word[] = " files";
-const char mark_one_file_word[] = " file";
-// After the rows: "exam: 4 of 12 answer files: left out, named above".
-const char mark_left_out_of[] = " of ";
-const char mark_answer_files_word[] = " answer files";
-const char mark_answer_file_word[] = " answer file";
-const char mark_left_out[] = "left out, named above";
-const char *const not_an_answer[6] = {
-    nullptr,
-    nullptr,
-    "an answer line is a digit 1 to 2, as the quiz writes it",
-    "an answer line is a digit 1 to 3, as the quiz writes it",
-    "an answer line is a digit 1 to 4, as the quiz writes it",
-    "an answer line is a digit 1 to 5, as the quiz writes it",
-};
-const char too_many_answers[] = "more answers than the key has questions";
-const char answers_too_long[] = "more empty lines at the end than an answer file may have";
-const char no_answer_line[] = "a question without an ANSWER line, which marking needs";
-const char answers_in_the_quiz[] = "an ANSWER line, which every examinee could read: ask the copy "
-                                   "that \"exam --copy key > copy\" writes";
-const char standard_output[] = "standard output";
-const char usage_no_answer_files[] = "no answer file to mark";
-const char usage_not_with_mark[] = "the quiz's option, which marking does not take";
-const char usage_csv_alone[] = "an option of --mark, which is not given";
-const char version[] = "exam " EXAM_VERSION;
+// A question file given to the quiz with the key's ANSWER lines in it.
+const char answers_in_the_quiz[] = N_("an ANSWER line, which every examinee could read: ask the "
+                                      "copy that \"exam --copy key > copy\" writes");

@@ -20,19 +20,19 @@
 static iconv_t to_terminal = (iconv_t)-1;
 
 // The columns the terminal gives a box character, when it has said so.
-static int box_width;
+static int box_columns;
 
 static bool is_box(std::uint32_t c)
 {
 	return c >= 0x2500 && c <= 0x257F;
 }
 
-static int terminal_char_width(std::uint32_t c)
+static int terminal_char_columns(std::uint32_t c)
 {
-	if (box_width != 0 && is_box(c))
-		return box_width;
+	if (box_columns != 0 && is_box(c))
+		return box_columns;
 	int w = wcwidth((wchar_t)c);
-	return w >= 0 ? w : display_char_width(c);
+	return w >= 0 ? w : display_char_columns(c);
 }
 
 // Puts c in the terminal's set into out; its length, 0 where the set has
@@ -58,7 +58,7 @@ static std::size_t encode(std::uint32_t c, char *out, std::size_t room)
 {
 	if (std::size_t len = convert(c, out, room))
 		return len;
-	int w = terminal_char_width(c) > 1 ? 2 : 1;
+	int w = terminal_char_columns(c) > 1 ? 2 : 1;
 	std::memset(out, '?', (std::size_t)w);
 	return (std::size_t)w;
 }
@@ -68,7 +68,7 @@ static long write_converted(stream *s, const unsigned char *buf, std::size_t len
 	// Whole characters only: a stream hands over at most its buffer.
 	static std::uint32_t codes[STREAM_BUF];
 	static char out[STREAM_BUF * 8];
-	std::size_t n = display_decode_filled(buf, len, codes, cp949_pair, terminal_char_width);
+	std::size_t n = display_decode_filled(buf, len, codes, cp949_pair, terminal_char_columns);
 	std::size_t o = 0;
 	for (std::size_t i = 0; i < n; i++)
 		o += encode(codes[i], out + o, sizeof out - o);
@@ -105,10 +105,10 @@ std::size_t charset_box_glyph(char *glyph, std::size_t room)
 	return convert(RULE_CHAR, glyph, room);
 }
 
-write_hook charset_writer(bool korean, int width)
+write_hook charset_writer(bool korean, int columns)
 {
-	box_width = width;
+	box_columns = columns;
 	if (korean)
-		return box_width == 1 ? write_converted : write_fd;
+		return box_columns == 1 ? write_converted : write_fd;
 	return write_converted;
 }

@@ -7,7 +7,7 @@ namespace {
 constexpr std::size_t REPORT_DIGITS = 4;
 // The terminal's other replies ending in 'R' are held to the same digits,
 // so that what could be a report, one digit over or with a private mark,
-// is the terminal's too, while a longer run stays the examinee's keys.
+// is the terminal's too, while a longer run stays the examinee's typing.
 constexpr std::size_t REPLY_PARAMETERS = 2 * REPORT_DIGITS + 2;
 
 } // namespace

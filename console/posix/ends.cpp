@@ -3,9 +3,9 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "console/console.h"
 #include "console/posix/platform.h"
 #include "console/posix/probe.h"
+#include "exits.h"
 
 // The ends that an examinee, a terminal or a supervisor causes. Each writes
 // out the answers, then ends the process by the same signal, so that
@@ -41,7 +41,7 @@ static void on_end(int sig)
 {
 	probe_restore();
 	if (!end_save())
-		_exit(CON_EXIT_LOST);
+		_exit(exit_status(false, 128 + sig));
 	set_action(sig, SIG_DFL);
 	(void)raise(sig);
 	sigset_t just;

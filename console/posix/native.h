@@ -1,8 +1,8 @@
 // Descriptors as the POSIX backend uses them: a stream's descriptor,
 // reading and writing one so that a signal that interrupts a call does
 // not end it, and the system's words for an error.
-#ifndef CONSOLE_FD_H
-#define CONSOLE_FD_H
+#ifndef CONSOLE_POSIX_NATIVE_H
+#define CONSOLE_POSIX_NATIVE_H
 
 #include <cerrno>
 #include <cstddef>

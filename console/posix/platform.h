@@ -1,8 +1,8 @@
 // What the files of the POSIX backend offer the wiring of the standard
-// streams in posix.cpp: the terminal's character set, the width question
-// and the ends of a run. None of them calls back into posix.cpp.
-#ifndef CONSOLE_POSIX_H
-#define CONSOLE_POSIX_H
+// streams in start.cpp: the terminal's character set, the width question
+// and the ends of a run. None of them calls back into start.cpp.
+#ifndef CONSOLE_POSIX_PLATFORM_H
+#define CONSOLE_POSIX_PLATFORM_H
 
 #include <cstddef>
 
@@ -11,7 +11,7 @@
 
 using write_hook = long (*)(stream *, const unsigned char *, std::size_t);
 
-// The terminal's character set (posix_charset.cpp). Takes the set from the
+// The terminal's character set (charset.cpp). Takes the set from the
 // locale and opens the conversion from CP949 to it; false where none can be
 // had, and the texts then go as held. *korean: the set is CP949 or EUC-KR;
 // *set: its name, UTF-8 for the C locale.
@@ -20,9 +20,9 @@ bool charset_open(bool *korean, const char **set);
 // where the set has none.
 std::size_t charset_box_glyph(char *glyph, std::size_t room);
 // The writer for that terminal: as held, or converted with fillers, for a
-// terminal that draws a box character box_width columns wide (0: it has
+// terminal that draws a box character box_columns columns wide (0: it has
 // not said).
-write_hook charset_writer(bool korean, int box_width);
+write_hook charset_writer(bool korean, int box_columns);
 
 // The width question (width.cpp): what it writes, the box character
 // ─ in the terminal's set, and the terminfo sequences around it.
@@ -43,7 +43,12 @@ int width_question_ask(const width_question &q);
 // was typed meanwhile, then the terminal's input.
 long read_after_question(stream *s, unsigned char *buf, std::size_t len);
 
-// The ends of a run (posix_ends.cpp): the signals that save the answers
+// The catalogue (catalogue.cpp), opened once the locale is set.
+void catalogue_open();
+// The writer of the instructor's texts in the locale's set (report.cpp).
+write_hook report_writer();
+
+// The ends of a run (ends.cpp): the signals that save the answers
 // before the process ends by them.
 void catch_ends(save_hook save);
 

@@ -76,7 +76,7 @@ void on_stop(int)
 
 } // namespace
 
-int probe_char_width(int in, int out, const char *glyph, std::size_t glyph_len,
+int probe_char_columns(int in, int out, const char *glyph, std::size_t glyph_len,
     const probe_seqs &seqs)
 {
 	if (tcgetattr(in, &modes_found) != 0)
@@ -116,8 +116,8 @@ int probe_char_width(int in, int out, const char *glyph, std::size_t glyph_len,
 		(void)raise(SIGTSTP);
 	if (came < 2 || before_glyph.row != after_glyph.row)
 		return 0;
-	int width = after_glyph.column - before_glyph.column;
-	return width == 1 || width == 2 ? width : 0;
+	int columns = after_glyph.column - before_glyph.column;
+	return columns == 1 || columns == 2 ? columns : 0;
 }
 
 void probe_restore()

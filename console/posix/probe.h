@@ -1,7 +1,7 @@
 // How wide a terminal draws a character whose width is its own setting,
 // such as a box character: the terminal is asked where its cursor is,
 // before and after the character is written. The answers come on its
-// input, among the examinee's keys, which are kept for the reader
+// input, among what the examinee types, which are kept for the reader
 // (typed_ahead.h); the answers' bytes are read in cursor_report.cpp.
 #ifndef CONSOLE_PROBE_H
 #define CONSOLE_PROBE_H
@@ -25,7 +25,7 @@ struct probe_seqs {
 // terminal did not say in time. Changes the terminal's modes and Ctrl+Z's
 // action only while it waits; a Ctrl+Z meanwhile stops the program once
 // the wait is over.
-int probe_char_width(int in, int out, const char *glyph, std::size_t glyph_len,
+int probe_char_columns(int in, int out, const char *glyph, std::size_t glyph_len,
     const probe_seqs &seqs);
 // Gives the terminal back its modes if the wait has them changed, then
 // erases the question if it stands; safe in a signal handler, at any end.

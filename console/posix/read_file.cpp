@@ -2,7 +2,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "console/backend.h"
+#include "console/files.h"
 #include "console/posix/native.h"
 
 bool sys_read_file(const char *name, unsigned char *buf, std::size_t size, std::size_t *len,

@@ -1,5 +1,5 @@
 // How the POSIX backend clears a terminal, as clear(1) does, and asks where
-// its cursor stands: the way its terminfo entry says. Apart from posix.cpp,
+// its cursor stands: the way its terminfo entry says. Apart from start.cpp,
 // since term.h defines hundreds of lower-case macros.
 #ifndef CONSOLE_TERMINFO_H
 #define CONSOLE_TERMINFO_H

@@ -39,7 +39,7 @@ bool width_question_possible(bool converted, width_question *q)
 
 int width_question_ask(const width_question &q)
 {
-	return probe_char_width(0, 1, q.glyph, q.glyph_len, q.seqs);
+	return probe_char_columns(0, 1, q.glyph, q.glyph_len, q.seqs);
 }
 
 long read_after_question(stream *s, unsigned char *buf, std::size_t len)

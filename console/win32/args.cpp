@@ -1,7 +1,7 @@
 // The command line's arguments in CP949, the program's code page, taken
 // from the wide command line: a path in Hangul stays whole whatever code
 // page the system runs on. A character CP949 lacks becomes '?'.
-#include "console/backend.h"
+#include "console/process.h"
 #include "console/win32/native.h"
 
 // The C library's own reading of the wide command line, in msvcrt.dll,

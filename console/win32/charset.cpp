@@ -15,7 +15,7 @@ long write_console_wide(stream *s, const unsigned char *buf, std::size_t len)
 {
 	static std::uint32_t codes[STREAM_BUF];
 	static WCHAR wide[STREAM_BUF];
-	std::size_t n = display_decode_filled(buf, len, codes, cp949_pair, display_char_width);
+	std::size_t n = display_decode_filled(buf, len, codes, cp949_pair, display_char_columns);
 	for (std::size_t i = 0; i < n; i++)
 		wide[i] = (WCHAR)codes[i];
 	for (std::size_t at = 0; at < n;) {

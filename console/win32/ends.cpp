@@ -2,8 +2,8 @@
 // the user logging off, the system shutting down. Each runs on a thread of
 // its own, saves the answers, and ends the process as an interrupted
 // console program ends.
-#include "console/console.h"
 #include "console/win32/platform.h"
+#include "exits.h"
 
 static CRITICAL_SECTION ends_lock;
 static HANDLE ending; // set once such an end has begun
@@ -34,7 +34,7 @@ static BOOL WINAPI on_end(DWORD event)
 	// Waits while the main thread adds or writes a line, then keeps the
 	// lock to the end, so that the main thread changes nothing more.
 	sys_hold_ends();
-	UINT status = end_save() ? STATUS_INTERRUPTED : CON_EXIT_LOST;
+	UINT status = (UINT)exit_status(end_save(), (int)STATUS_INTERRUPTED);
 	// At once: no exit routine may write what the main thread left half done.
 	TerminateProcess(GetCurrentProcess(), status);
 	return TRUE;

@@ -1,4 +1,4 @@
-// Files' names on Windows: in CP949, as con_arguments hands them over.
+// Files' names on Windows: in CP949, as sys_arguments hands them over.
 #include <cstring>
 
 #include "console/backend.h"

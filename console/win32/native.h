@@ -1,8 +1,8 @@
 // Handles as the Windows backend uses them: a stream's handle, whether a
 // handle is a console, the code page of every text the program holds, and
 // the system's words for an error.
-#ifndef CONSOLE_HANDLE_H
-#define CONSOLE_HANDLE_H
+#ifndef CONSOLE_WIN32_NATIVE_H
+#define CONSOLE_WIN32_NATIVE_H
 
 #include <cstdio>
 

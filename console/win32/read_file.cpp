@@ -1,6 +1,6 @@
 // Reading a whole file into the caller's buffer, as the question file is.
-// The name is in CP949, as con_arguments gives it.
-#include "console/backend.h"
+// The name is in CP949, as sys_arguments gives it.
+#include "console/files.h"
 #include "console/win32/native.h"
 
 bool sys_read_file(const char *name, unsigned char *buf, std::size_t size, std::size_t *len,

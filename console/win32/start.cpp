@@ -1,6 +1,7 @@
 // The console services on Windows: the wiring of the standard streams, the
 // answer file, the pause. The console's text and code page, the screen,
 // the window and the ends of a run have files of their own.
+#include "console/process.h"
 #include "console/win32/native.h"
 #include "console/win32/platform.h"
 
@@ -27,6 +28,7 @@ static long write_handle(stream *s, const unsigned char *buf, std::size_t len)
 const char *sys_start(stream *in, stream *out, stream *err, save_hook save, const char **)
 {
 	catch_ends(save);
+	catalogue_open();
 
 	in->handle = (std::intptr_t)GetStdHandle(STD_INPUT_HANDLE);
 	in->read = read_handle;
@@ -50,6 +52,9 @@ const char *sys_start(stream *in, stream *out, stream *err, save_hook save, cons
 		err->write = write_console_wide;
 	return nullptr;
 }
+
+// A console draws a box character two columns wide: nothing to ask.
+void sys_ask_box_columns(stream *, stream *) {}
 
 void sys_data_out(stream *data)
 {

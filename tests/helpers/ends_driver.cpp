@@ -18,7 +18,10 @@
 #include <windows.h>
 #endif
 
-#include "console/console.h"
+#include "console/diagnostics.h"
+#include "console/files.h"
+#include "console/input.h"
+#include "console/process.h"
 #include "console/stream.h"
 
 namespace {

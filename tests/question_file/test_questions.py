@@ -10,7 +10,7 @@ import pytest
 
 from harness import (COMPLETE, COMPLETED, COUNT, EXIT_BAD_FILE, EXIT_NO_FILE, EXIT_USAGE,
                      OUT_OF_RANGE, USAGE, answer_file, answer_lines, answers, environment,
-                     fed_in_pieces, held, piped_output, run, sheet_of, sheet_output, typed,
+                     fed_in_pieces, held, piped_output, run, sheet_of, sheet_output, told, typed,
                      windows_path)
 from pty_terminal import korean_env, run_on_pty
 
@@ -101,7 +101,7 @@ def test_command_line(exe, scratch_dir, version, case):
     r = run(exe, COMPLETE, scratch_dir, case.args)
 
     def text(t):
-        return t.format(usage=USAGE, version=version).replace("\n", "\r\n").encode()
+        return told(exe, t.format(usage=USAGE, version=version))
     assert (r.returncode, r.stdout, r.stderr) == (case.status, text(case.stdout),
                                                  text(case.stderr))
     assert answer_file(scratch_dir) == OLD
@@ -265,8 +265,8 @@ def test_no_copy_of_a_file_that_is_no_key(exe, scratch_dir):
         f.write(aiken(ONE, answer=True).encode() + b"\n" + aiken(TWO).encode())
     r = run(exe, b"", scratch_dir, ["--copy", arg(exe, path)])
     assert (r.returncode, r.stdout) == (EXIT_BAD_FILE, b"")
-    assert r.stderr == f"exam: {arg(exe, path)}:8: a question without an ANSWER line, which " \
-                       f"marking needs\r\n".encode()
+    assert r.stderr == told(exe, f"exam: {arg(exe, path)}:8: a question without an ANSWER line, "
+                                 "which marking needs\n")
 
 
 # Two choices and five: the bound accepted, one past it refused, with the
@@ -425,13 +425,13 @@ BAD = {
 }
 
 
-def refused(exe, d, path, status, message, env=None):
+def refused(exe, d, path, status, message):
     """The file is refused with message and status; nothing on standard
     output, and Exam.txt as it was."""
     with open(os.path.join(d, "Exam.txt"), "wb") as f:
         f.write(OLD)
     before = sorted(os.listdir(d))
-    r = run(exe, COMPLETE, d, ["-q", arg(exe, path)], env=env)
+    r = run(exe, COMPLETE, d, ["-q", arg(exe, path)])
     assert (r.returncode, r.stdout) == (status, b"")
     assert r.stderr == message
     assert answer_file(d) == OLD
@@ -440,16 +440,11 @@ def refused(exe, d, path, status, message, env=None):
 
 @pytest.mark.parametrize("case", BAD.values(), ids=BAD.keys())
 def test_bad_file(exe, scratch_dir, case):
-    """Refused at its line, what it quotes of the line in the set the name
-    is in: the locale's natively, CP949 on Windows."""
     path = os.path.join(scratch_dir, "midterm.txt")
     with open(path, "wb") as f:
         f.write(case.data)
     where = arg(exe, path) + (f":{case.line}" if case.line else "")
-    windows = exe.endswith(".exe")
-    env = None if windows else korean_env("C.UTF-8")
-    refused(exe, scratch_dir, path, EXIT_BAD_FILE,
-            f"exam: {where}: {case.reason}\r\n".encode("cp949" if windows else "utf-8"), env)
+    refused(exe, scratch_dir, path, EXIT_BAD_FILE, told(exe, f"exam: {where}: {case.reason}\n"))
 
 
 # What a message quotes of a line reaches the instructor as written, whatever
@@ -473,7 +468,7 @@ def test_a_quote_as_written(exe, scratch_dir, locales, case, encoding, locale, s
     with open(path, "wb") as f:
         f.write(text.encode(encoding))
     env = dict(korean_env(locale, locales), TERM="dumb")
-    message = f"exam: {path}:{line}: {reason}\r\n".encode(locale.split(".")[1])
+    message = f"exam: {path}:{line}: {reason}\n".encode(locale.split(".")[1])
     if shown == "piped":
         r = run(exe, COMPLETE, scratch_dir, ["-q", path], env=env)
         assert (r.returncode, r.stdout, r.stderr) == (EXIT_BAD_FILE, b"", message)
@@ -498,7 +493,7 @@ def test_a_file_read_through_a_pipe(exe, scratch_dir, case):
             assert r.stdout == held(sheet_output(sheet_of(case.questions)))
             return
         refused(exe, scratch_dir, path, EXIT_BAD_FILE,
-                f"exam: {arg(exe, path)}: {case.reason}\r\n".encode())
+                told(exe, f"exam: {arg(exe, path)}: {case.reason}\n"))
 
 
 # What cannot be read, and the system's reason: the C library's, and
@@ -524,7 +519,7 @@ def test_unreadable_file(exe, scratch_dir, what):
         with open(path, "wb") as f:
             f.write(aiken(TWO).encode())
         os.chmod(path, 0)
-    refused(exe, scratch_dir, path, EXIT_NO_FILE, f"exam: {arg(exe, path)}: {why}\r\n".encode())
+    refused(exe, scratch_dir, path, EXIT_NO_FILE, told(exe, f"exam: {arg(exe, path)}: {why}\n"))
 
 
 # A folder and a file named in Hangul, with blanks: on Windows the path is
@@ -550,8 +545,7 @@ def test_a_path_in_hangul(exe, scratch_dir, encoding):
     with open(path, "ab") as f:
         f.write(b"\nQ\nA) a\n")
     r = run(exe, COMPLETE, scratch_dir, ["-q", arg(exe, path)], env=dict(environment(), **utf8))
-    named = arg(exe, path).encode("cp949" if exe.endswith(".exe") else "utf-8")
     assert (r.returncode, r.stdout) == (EXIT_BAD_FILE, b"")
-    assert r.stderr == b"exam: " + named + b":14: a question needs two to five choices, A to E; " \
-                                           b"this one has 1\r\n"
+    assert r.stderr == told(exe, f"exam: {arg(exe, path)}:14: a question needs two to five "
+                                 "choices, A to E; this one has 1\n")
     assert answer_file(scratch_dir) == answer_lines(1, 2)

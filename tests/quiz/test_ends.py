@@ -9,7 +9,6 @@ import os
 import random
 import signal
 import subprocess
-import termios
 import time
 from concurrent.futures import ThreadPoolExecutor
 
@@ -18,9 +17,8 @@ import pytest
 from harness import (ANSWER_PROMPT, ANSWERS, COMPLETE, COMPLETED, COUNT, WINE, answer_file,
                      answer_lines, beside, command, environment, piped_output, question,
                      reading_stdin, scratch, typed, wait_until, warning, windows_path)
-from pty_terminal import compile_entry
+from ends import SIGNALS, default_ends, no_core
 
-SIGNALS = (signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGTERM)
 # The status of a Windows console program ended by Ctrl+C or Ctrl+Break.
 STATUS_CONTROL_C_EXIT = 0xC000013A
 
@@ -47,21 +45,6 @@ def ended(p, timeout=20):
     except BrokenPipeError:
         pass
     return err
-
-
-def default_ends():
-    """Run in the child: the ends take their default action whatever this
-    test inherited (a background job of a shell ignores SIGINT and SIGQUIT,
-    and the program keeps what it finds ignored)."""
-    for sig in SIGNALS:
-        signal.signal(sig, signal.SIG_DFL)
-
-
-def no_core(d):
-    # SIGQUIT may leave a core where the limits allow one; it is not data.
-    for name in os.listdir(d):
-        if name.startswith("core"):
-            os.unlink(os.path.join(d, name))
 
 
 def waiting(spawn, exe, d, typed, preexec=default_ends, also=lambda: True):
@@ -300,42 +283,6 @@ def test_end_on_terminal(exe, tmux, sig, k, key):
     after = t.screen()
     assert after == before, "the screen changed at the end: " + repr(
         [(row, was, now) for row, (was, now) in enumerate(zip(before, after)) if was != now])
-
-
-# The same ends during the width question's wait, on a terminal that never
-# answers it, so that they come while the question stands on the line.
-DURING_THE_WAIT = [pytest.param(signal.SIGINT, "C-c", id="ctrl_c_typed"),
-                   pytest.param(signal.SIGQUIT, "C-\\", id="ctrl_backslash_typed"),
-                   pytest.param(signal.SIGHUP, None, id="SIGHUP"),
-                   pytest.param(signal.SIGTERM, None, id="SIGTERM")]
-DEAF = "screen-deaf|screen asking what it never answers,\n\tu7=\\E[99n, use=screen,\n"
-
-
-@pytest.mark.native
-@pytest.mark.parametrize("sig, key", DURING_THE_WAIT)
-def test_end_during_the_width_question(exe, tmux, sig, key):
-    """The modes given back and the question erased, as when the wait is
-    over: nothing of it is left on the screen."""
-    with scratch() as entries:
-        compile_entry(DEAF, entries)
-        t = tmux(["env", f"TERMINFO={entries}", "TERM=screen-deaf", *command(exe)])
-        pane = os.open(t.pane("#{pane_tty}"), os.O_RDWR | os.O_NOCTTY)
-        try:
-            # The program waits for the answer with the echo off.
-            t.wait_for("the wait", lambda: termios.tcgetattr(pane)[3] & termios.ECHO == 0,
-                       timeout=10)
-            if key:
-                t.keys(key)
-            else:
-                os.kill(t.program_pid(), sig)
-            status = t.wait_for_end()
-            modes = termios.tcgetattr(pane)
-        finally:
-            os.close(pane)
-    no_core(t.d)
-    assert status == -sig
-    assert modes[3] & termios.ECHO and modes[6][termios.VEOL] != b"R", "modes not given back"
-    assert not any(line.strip() for line in t.screen()), f"left on the screen: {t.screen()!r}"
 
 
 def read(path):

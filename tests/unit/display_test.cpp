@@ -24,7 +24,7 @@ std::vector<std::uint32_t> convert(const std::string &s)
 {
 	std::vector<std::uint32_t> out(s.size());
 	out.resize(display_decode_filled((const unsigned char *)s.data(), s.size(), out.data(),
-	    decode, display_char_width));
+	    decode, display_char_columns));
 	return out;
 }
 
@@ -32,7 +32,7 @@ int columns(const std::vector<std::uint32_t> &codes)
 {
 	int n = 0;
 	for (std::uint32_t c : codes)
-		n += display_char_width(c);
+		n += display_char_columns(c);
 	return n;
 }
 

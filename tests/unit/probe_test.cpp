@@ -150,7 +150,7 @@ TEST_P(probe_keys, handed_over_as_the_terminal_would)
 		type(c.during);
 	});
 	const probe_seqs seqs = {{"\033[6n", 4}, {"\0337", 2}, {"\0338\033[K", 5}};
-	int width = probe_char_width(slave, slave, "\xe2\x94\x80", 3, seqs);
+	int width = probe_char_columns(slave, slave, "\xe2\x94\x80", 3, seqs);
 	terminal.join();
 	EXPECT_EQ(width, c.width);
 	termios now;

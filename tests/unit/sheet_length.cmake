@@ -2,6 +2,7 @@
 # quiz/texts.cpp compiles as it is, and fails, saying why, with a question
 # fewer or one more than QUESTIONS, past whose end the quiz would read.
 # Run as: cmake -DCXX=... -DTEXTS=texts_cp949.cpp -DSOURCE=top -DWORK=dir -P sheet_length.cmake
+include("${SOURCE}/cmake/values.cmake")
 file(READ "${TEXTS}" text)
 set(opening "const question sheet[] = {")
 string(FIND "${text}" "${opening}" start)
@@ -30,8 +31,10 @@ foreach(kind as_it_is one_fewer one_more)
     set(what "one question more")
   endif()
   file(WRITE "${WORK}/${kind}.cpp" "${edited}")
-  # The texts take the version from the build, as quiz_texts does.
-  execute_process(COMMAND "${CXX}" -std=c++17 -fsyntax-only "-DEXAM_VERSION=\"0\"" -I "${SOURCE}"
+  # The build's values, as quiz_texts is given them; any date will do.
+  execute_process(COMMAND "${CXX}" -std=c++17 -fsyntax-only -DEXAM_QUESTIONS=${EXAM_QUESTIONS}
+    -DEXAM_BANNER_WIDTH=${EXAM_BANNER_WIDTH} -DEXAM_BANNER_NARROWEST=${EXAM_BANNER_NARROWEST}
+    -DEXAM_DECLINE_PAUSE_MS=${EXAM_DECLINE_PAUSE_MS} "-DEXAM_RELEASE_DATE=\"0\"" -I "${SOURCE}"
     -I "${SOURCE}/quiz"
     "${WORK}/${kind}.cpp" RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE out)
   string(FIND "${out}" "${said}" at)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "quiz/texts.h"
+#include "texts.h"
 
 namespace {
 

@@ -4,19 +4,22 @@ whether the terminal answers late, answers half, answers otherwise, or
 never answers, and after an answer later than the wait; Ctrl+Z while the
 answer is awaited gives the shell the modes it had and never the answer,
 and stops nothing where stopping is ignored; at the right margin the
-question erases only what it wrote."""
+question erases only what it wrote. Only the quiz asks it: the usage, the
+version, the marking and every refusal neither ask nor wait."""
 
 import os
 import re
+import select
 import shutil
+import subprocess
 import sys
 import termios
 import time
 
 import pytest
 
-from harness import ANSWERS, CLOSING_WORD, START_PROMPT, scratch
-from pty_terminal import compile_entry
+from harness import ANSWERS, CLOSING_WORD, START_PROMPT, assert_took, scratch
+from pty_terminal import compile_entry, korean_env, read_until, start_on_terminal, terminfo_bytes
 
 pytestmark = pytest.mark.native
 
@@ -308,3 +311,81 @@ def test_at_the_right_margin_the_question_erases_only_its_own(exe, tmux, entries
         return screen, t.wait_for_end()
 
     assert run(ASKED, answering) == run(NOT_ASKED, ["0"])
+
+
+# What a terminal that answers is sent to be asked; and the bound on a run
+# that asks nothing, from before it started: the fault it is for is a run
+# that asks and waits the whole wait (1.7 s) for a terminal that never
+# answers.
+XTERM = "xterm-256color"
+NOT_ASKING_BOUND = 0.5
+ANSWER_LINES = b"1 \r\n2 \r\n3 \r\n"
+BAD_QUESTIONS = "A question without its choices\nANSWER: A\n"
+
+# Runs that are not the quiz: the program's arguments.
+NOT_THE_QUIZ = {
+    "help": ["--help"],
+    "version": ["--version"],
+    "mark": ["--mark", "key.txt", "Exam.txt"],
+    "an_unknown_option": ["--bogus"],
+    "a_question_file_refused": ["-q", "bad.txt"],
+}
+
+
+def on_a_deaf_terminal(exe, source, d, args, until=None):
+    """Runs the program with args on a terminal that never answers, in d,
+    which holds a good key (the source tree's example question file), an
+    answer file and a bad question file: what it wrote until it ended, or
+    with until, until it wrote that; and how long from before it started
+    to its end (None where it did not end)."""
+    with open(os.path.join(d, "key.txt"), "wb") as f:
+        with open(os.path.join(source, "doc", "examples", "questions.txt"), "rb") as example:
+            f.write(example.read())
+    with open(os.path.join(d, "Exam.txt"), "wb") as f:
+        f.write(ANSWER_LINES)
+    with open(os.path.join(d, "bad.txt"), "w", encoding="utf-8") as f:
+        f.write(BAD_QUESTIONS)
+    env = dict(korean_env("C.UTF-8"), TERM=XTERM)
+    p, master, slave, _ = start_on_terminal([exe, *args], d, env)
+    try:
+        if until is not None:
+            return read_until(master, until), None
+        try:
+            p.wait(timeout=10)
+            took = time.monotonic() - p.started
+        except subprocess.TimeoutExpired:
+            took = None
+        out = b""
+        while select.select([master], [], [], 0)[0]:
+            chunk = os.read(master, 65536)
+            if not chunk:
+                break
+            out += chunk
+        return out, took
+    finally:
+        if p.poll() is None:
+            p.kill()
+            p.wait()
+        os.close(master)
+        os.close(slave)
+
+
+@pytest.mark.parametrize("args", NOT_THE_QUIZ.values(), ids=NOT_THE_QUIZ.keys())
+def test_what_is_not_the_quiz_never_asks(exe, pytestconfig, args):
+    with scratch() as d:
+        out, took = on_a_deaf_terminal(exe, pytestconfig.getoption("--source"), d, args)
+    assert took is not None, "still running after 10 s"
+    assert terminfo_bytes(XTERM, "u7") not in out, f"asked: {out!r}"
+    assert out, "wrote nothing"
+    assert_took(took, NOT_ASKING_BOUND, " ".join(args), "a run that asks and waits")
+
+
+@pytest.mark.parametrize("args", [[], ["-q", "key.txt"]], ids=["built_in", "question_file"])
+def test_the_quiz_still_asks(exe, pytestconfig, args):
+    """The quiz asks, with a question file too, before its banner."""
+    with scratch() as d:
+        out, _ = on_a_deaf_terminal(exe, pytestconfig.getoption("--source"), d, args,
+                                    until=START_PROMPT.encode())
+    assert out is not None, "no start prompt"
+    u7 = terminfo_bytes(XTERM, "u7")
+    assert u7 in out and out.index(u7) < out.index("─".encode()), f"not asked first: {out!r}"
