@@ -21,8 +21,9 @@ const char usage[] = N_(
     "  --mark=key file ...        mark the answer files against key, a question\n"
     "                             file with an ANSWER line for every question\n"
     "  --csv                      write the marks as CSV, for a spreadsheet\n"
-    "  --copy=key                 write the examinees' copy of key, its ANSWER\n"
-    "                             lines left out, to standard output\n"
+    "  --copy=key                 write the examinees' copy of key to standard\n"
+    "                             output: each ANSWER line emptied, its line end\n"
+    "                             kept, so that the line numbers match\n"
     "  --help                     show this help\n"
     "  --version                  show the name and the version\n");
 // clang-format on

@@ -75,6 +75,15 @@ bool misread_choice(const char *t, char want, bool after_choice, const aiken_wor
 	if (m != 0 && t[0] == want && !ends_word(t[2]))
 		return said(words, reason, room, "no blank after \"%.*s\", which a choice needs", 2,
 		    t, want);
+	// "A ) x": the letter apart from its mark; "A ." once a choice has come.
+	std::size_t b = l;
+	while (l != 0 && is_blank(t[b]))
+		b++;
+	m = b > l ? mark_at(t + b, &full_mark) : 0;
+	bool stop = m != 0 && t[b + m - 1] != ')' && byte(t, b + m - 1) != FULL_CLOSE;
+	if (m != 0 && (!stop || after_choice) && ends_word(t[b + m]) && b + m <= QUOTED)
+		return said(words, reason, room, "\"%.*s\" where \"%c)\" should stand",
+		    (int)(b + m), t, want);
 	if (byte(t, 0) == CIRCLED && byte(t, 1) >= CIRCLED_1 && byte(t, 1) <= CIRCLED_5)
 		return said(words, reason, room,
 		    "a choice numbered \"%.*s\" where \"%c)\" should stand", 2, t, want);

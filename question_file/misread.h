@@ -10,10 +10,10 @@
 
 // Whether the CP949 line t, its leading blanks gone, is a choice written
 // amiss where choice want (A to E) should stand: no blank after "A)", a
-// full-width letter or mark, a number in place of the letter ("1." only
-// once a choice has come, before which it may be the question's own). The
-// reason then goes into reason, which holds room bytes.
-// The reason is in words, where they are given (aiken_parse).
+// blank before its ")", a full-width letter or mark, a number in place of
+// the letter ("1." and "A ." only once a choice has come, before which
+// they may be the question's own). The reason then goes into reason, which
+// holds room bytes, in words where they are given (aiken_parse).
 bool misread_choice(const char *t, char want, bool after_choice, const aiken_words *words,
     char *reason, std::size_t room);
 

@@ -8,6 +8,7 @@ the manual pages again once ko.po or the quiz's texts change. The Korean
 of the documents and of the program's catalogue keeps po/glossary.txt's
 one term for each thing."""
 
+import ast
 import os
 import re
 import shutil
@@ -171,6 +172,34 @@ def test_the_korean_documents_name_files_that_are_there(pytestconfig):
     # The Korean guide names the English one and itself as the zip holds them.
     po = read(os.path.join(source, "po", "ko.po"))
     assert "영어 안내 README.txt, 이 안내" in po, "README.ko.txt does not name README.txt"
+
+
+def po_entries(po):
+    """(flags, msgid, msgstr) of each entry of a PO file, its strings joined."""
+    def joined(block, key):
+        m = re.search(rf'(?ms)^{key} (".*?")\n(?=msg|\Z)', block + "\n")
+        if not m:
+            return ""
+        return "".join(ast.literal_eval(s) for s in re.findall(r'"(?:[^"\\]|\\.)*"', m.group(1)))
+    for block in po.split("\n\n"):
+        flags = " ".join(re.findall(r"(?m)^#, (.*)$", block))
+        yield flags, joined(block, "msgid"), joined(block, "msgstr")
+
+
+def test_the_korean_examples_and_references_are_the_englishs(pytestconfig):
+    """Each command of an English example stands in the Korean example, and
+    a reference to a section of the page names it by its Korean title."""
+    entries = list(po_entries(read(os.path.join(pytestconfig.getoption("--source"), "po",
+                                                "ko.po"))))
+    titles = {i: s for _, i, s in entries if re.fullmatch(r"[A-Z][A-Z ]+[A-Z]", i) and s != i}
+    lost, english = [], []
+    for flags, msgid, msgstr in entries:
+        if "no-wrap" in flags:
+            lost += [line for line in msgid.split("\n")
+                     if line.startswith("$ ") and line not in msgstr.split("\n")]
+        english += [f"B<{t}>" for t in titles if f"B<{t}>" in msgstr]
+    assert not lost, f"the Korean examples lack these commands: {lost}"
+    assert not english, f"the Korean refers to sections by their English titles: {english}"
 
 
 # An edit, and what the next build's manual page then says.

@@ -104,8 +104,9 @@ USAGE = ("usage: exam [-q file]\n"
          "  --mark=key file ...        mark the answer files against key, a question\n"
          "                             file with an ANSWER line for every question\n"
          "  --csv                      write the marks as CSV, for a spreadsheet\n"
-         "  --copy=key                 write the examinees' copy of key, its ANSWER\n"
-         "                             lines left out, to standard output\n"
+         "  --copy=key                 write the examinees' copy of key to standard\n"
+         "                             output: each ANSWER line emptied, its line end\n"
+         "                             kept, so that the line numbers match\n"
          "  --help                     show this help\n"
          "  --version                  show the name and the version\n")
 # The same in Korean, from the program's catalogue, where the user's
@@ -122,8 +123,9 @@ USAGE_KO = ("사용법: exam [-q 문제파일]\n"
             "                             정답 파일은 모든 문제에 ANSWER 줄이 있는\n"
             "                             문제 파일입니다\n"
             "  --csv                      채점 결과를 스프레드시트용 CSV로 씁니다\n"
-            "  --copy=정답파일            정답 파일에서 ANSWER 줄을 뺀 응시자용 사본을\n"
-            "                             표준 출력에 씁니다\n"
+            "  --copy=정답파일            정답 파일에서 응시자용 사본을 만들어 표준 출력에\n"
+            "                             씁니다. ANSWER 줄마다 줄 끝만 남기고 비우므로\n"
+            "                             줄 번호가 정답 파일과 맞습니다\n"
             "  --help                     이 도움말을 보여 줍니다\n"
             "  --version                  이름과 버전을 보여 줍니다\n")
 # The pause after the closing word of a declined start, in seconds; the

@@ -367,6 +367,13 @@ BAD = {
                                'a full-width "\uff21)" where "A)" should stand'),
     "a_full_width_parenthesis": Bad("Q\nA） a\nB） b\n".encode("cp949"), 2,
                                     'a full-width "A\uff09" where "A)" should stand'),
+    "both_full_width": Bad("Q\nＡ） a\nＢ） b\n".encode(), 2,
+                           'a full-width "\uff21\uff09" where "A)" should stand'),
+    "a_full_width_letter_before_a_division": Bad("Q\nＡ) a / b\nB) b\n".encode("cp949"), 2,
+                                                 'a full-width "\uff21)" where "A)" should stand'),
+    "a_blank_before_the_parenthesis": Bad(b"Q\nA ) a\nB ) b\nANSWER: A\n", 2,
+                                          '"A )" where "A)" should stand'),
+    "a_blank_before_the_stop": Bad(b"Q\nA) a\nB . b\n", 3, '"B ." where "B)" should stand'),
     "numbered_choices": Bad(b"Q\n1) a\n2) b\n", 2, 'a choice numbered "1)" where "A)" should stand'),
     "circled_numbers": Bad("Q\n① a\n② b\n".encode(), 2,
                            'a choice numbered "\u2460" where "A)" should stand'),
@@ -438,6 +445,37 @@ def test_bad_file(exe, scratch_dir, case):
         f.write(case.data)
     where = arg(exe, path) + (f":{case.line}" if case.line else "")
     refused(exe, scratch_dir, path, EXIT_BAD_FILE, told(exe, f"exam: {where}: {case.reason}\n"))
+
+
+# What a message quotes of a line reaches the instructor as written, whatever
+# the file's encoding, on a terminal and in a pipe alike, in the locale's set.
+QUOTED = {
+    "circled_numbers": ("Q\n① a\n② b\n", 2, 'a choice numbered "①" where "A)" should stand'),
+    "answer_in_korean": ("Q\nA) a\nB) b\n정답: B\n", 4, '"정답:" where "ANSWER:" should stand'),
+    "a_full_width_letter": ("Q\nＡ) a / b\nＢ) b\n", 2,
+                            'a full-width "Ａ)" where "A)" should stand'),
+}
+
+
+@pytest.mark.native
+@pytest.mark.parametrize("shown", ["piped", "terminal"])
+@pytest.mark.parametrize("locale", ["C.UTF-8", "ko_KR.EUC-KR"])
+@pytest.mark.parametrize("encoding", ["utf-8", "cp949"])
+@pytest.mark.parametrize("case", QUOTED.values(), ids=QUOTED.keys())
+def test_a_quote_as_written(exe, scratch_dir, locales, case, encoding, locale, shown):
+    text, line, reason = case
+    path = os.path.join(scratch_dir, "q.txt")
+    with open(path, "wb") as f:
+        f.write(text.encode(encoding))
+    env = dict(korean_env(locale, locales), TERM="dumb")
+    message = f"exam: {path}:{line}: {reason}\n".encode(locale.split(".")[1])
+    if shown == "piped":
+        r = run(exe, COMPLETE, scratch_dir, ["-q", path], env=env)
+        assert (r.returncode, r.stdout, r.stderr) == (EXIT_BAD_FILE, b"", message)
+    else:
+        out, status = run_on_pty([exe, "-q", path], scratch_dir, env, COMPLETE)
+        assert (status, out) == (EXIT_BAD_FILE, message)
+    assert not os.path.exists(os.path.join(scratch_dir, "Exam.txt"))
 
 
 # A pipe named by a path is POSIX's: Wine opens a FIFO without waiting for
