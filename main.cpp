@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "console/catalogue.h"
 #include "console/diagnostics.h"
 #include "console/files.h"
 #include "console/process.h"
@@ -46,10 +47,13 @@ int main(int argc, char **argv)
 	con_keep_window(close_prompt);
 	sys_arguments(&argc, &argv);
 	exam_options o = options_parse(argc, argv);
+	// The instructor's commands write the instructor's texts.
+	if (o.mode != MODE_QUIZ)
+		con_report_output();
 	switch (o.mode) {
-	case MODE_HELP: con_put_text(usage); return 0;
+	case MODE_HELP: con_put_text(con_text(usage)); return 0;
 	case MODE_VERSION: con_put_line(version); return 0;
-	case MODE_WRONG: con_put_error(usage); con_exit(EX_USAGE);
+	case MODE_WRONG: con_put_error(con_text(usage)); con_exit(EX_USAGE);
 	case MODE_MARK:
 		con_exit(mark_run(o.key, o.files, (std::size_t)o.file_count,
 		    o.csv ? MARK_CSV : MARK_COLUMNS));

@@ -3,6 +3,7 @@
 #include "texts.h"
 
 #include "close_prompt.h"
+#include "console/catalogue.h"
 
 static_assert(sizeof "답" == 3, "compile the CP949 copy of this file that the build writes");
 
@@ -10,7 +11,7 @@ const char program_name[] = "exam";
 const char close_prompt[] = EXAM_CLOSE_PROMPT;
 
 // clang-format off
-const char usage[] =
+const char usage[] = N_(
     "usage: exam [-q file] [--answers=dir [--student-number]]\n"
     "       exam [--csv] --mark key file ...\n"
     "       exam --copy key > copy\n"
@@ -24,17 +25,18 @@ const char usage[] =
     "  --mark=key file ...        mark the answer files against key, a question\n"
     "                             file with an ANSWER line for every question\n"
     "  --csv                      write the marks as CSV, for a spreadsheet\n"
-    "  --copy=key                 write the examinees' copy of key, its ANSWER\n"
-    "                             lines left out, to standard output\n"
+    "  --copy=key                 write the examinees' copy of key to standard\n"
+    "                             output: each ANSWER line emptied, its line end\n"
+    "                             kept, so that the line numbers match\n"
     "  --help                     show this help\n"
-    "  --version                  show the name and the version\n";
+    "  --version                  show the name and the version\n");
 // clang-format on
-const char usage_unknown[] = "unknown option";
-const char usage_no_operand[] = "the option needs a file";
-const char usage_not_with_copy[] = "an option that --copy does not take";
-const char usage_extra[] = "an argument that the program does not take";
-const char usage_no_answer_files[] = "no answer file to mark";
-const char usage_not_with_mark[] = "the quiz's option, which marking does not take";
-const char usage_csv_alone[] = "an option of --mark, which is not given";
-const char usage_number_alone[] = "an option of --answers, which is not given";
+const char usage_unknown[] = N_("unknown option");
+const char usage_no_operand[] = N_("the option needs a file");
+const char usage_not_with_copy[] = N_("an option that --copy does not take");
+const char usage_extra[] = N_("an argument that the program does not take");
+const char usage_no_answer_files[] = N_("no answer file to mark");
+const char usage_not_with_mark[] = N_("the quiz's option, which marking does not take");
+const char usage_csv_alone[] = N_("an option of --mark, which is not given");
+const char usage_number_alone[] = N_("an option of --answers, which is not given");
 const char version[] = "exam " EXAM_VERSION;

@@ -48,6 +48,14 @@ bool sys_window_closes(stream *in, stream *out);
 void sys_wait_for_enter(stream *in);
 // The stream that writes standard output's bytes as they are.
 void sys_data_out(stream *data);
+// The catalogue, which sys_start opens: msgid's translation, or msgid
+// itself; the form for the count n.
+const char *sys_text(const char *msgid);
+const char *sys_text_plural(const char *one, const char *many, unsigned long n);
+// Standard output's stream as it writes the instructor's texts.
+void sys_report_out(stream *out);
+// Whether the instructor's texts are held in UTF-8 (else in CP949).
+extern const bool sys_report_utf8;
 // Decodes a file's name as the arguments hand it over into out, which holds
 // room code points; the count. A byte that is no character gives U+FFFD.
 std::size_t sys_name_decode(const char *name, std::uint32_t *out, std::size_t room);

@@ -1,10 +1,11 @@
 #include "console/data_output.h"
 
 #include "console/backend.h"
+#include "console/catalogue.h"
 #include "console/standard.h"
 
 // For output whose failed write was met before, its reason gone since.
-static const char lost_output[] = "some of the output could not be written";
+static const char lost_output[] = N_("some of the output could not be written");
 
 int con_flush_output(const char **why)
 {

@@ -1,6 +1,7 @@
 #include "console/diagnostics.h"
 
 #include "console/backend.h"
+#include "console/catalogue.h"
 #include "console/decimal.h"
 #include "console/standard.h"
 
@@ -23,7 +24,7 @@ static void warn(const char *what, const char *line, const char *why)
 		con_put(&con_err, line);
 	}
 	con_put(&con_err, ": ");
-	con_put(&con_err, why);
+	con_put(&con_err, con_text(why));
 	con_put(&con_err, "\n");
 	con_flush_if_unbuffered(&con_err);
 	sys_allow_ends();

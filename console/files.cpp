@@ -2,13 +2,14 @@
 #include "console/files.h"
 
 #include "console/backend.h"
+#include "console/catalogue.h"
 #include "console/decimal.h"
 #include "console/standard.h"
 
 stream *con_open_write(const char *name, const char **why)
 {
 	if (con_file.write != nullptr) {
-		*why = "too many open files";
+		*why = N_("too many open files");
 		return nullptr;
 	}
 	sys_hold_ends();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "console/catalogue.h"
 #include "console/data_output.h"
 #include "console/diagnostics.h"
 #include "exits.h"
@@ -47,6 +48,6 @@ int copy_run(const char *key)
 	const char *why;
 	bool kept = con_flush_output(&why) == 0;
 	if (!kept)
-		con_warn(standard_output, why);
+		con_warn(con_text(standard_output), why);
 	return exit_status(kept, 0);
 }

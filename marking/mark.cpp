@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "console/catalogue.h"
 #include "console/data_output.h"
 #include "console/decimal.h"
 #include "console/diagnostics.h"
@@ -26,17 +27,24 @@ constexpr std::size_t NAME_ROOM = 3 * 4096 + 1;
 unsigned char data[answer_file_room(AIKEN_QUESTIONS_MAX)];
 unsigned char answers[AIKEN_QUESTIONS_MAX];
 char name[NAME_ROOM];
+
 // Why the file last read was left out: the line, 0 for the file as a
-// whole, and the reason.
+// whole, and the reason, in the user's language.
 std::size_t fault_line;
 const char *fault_reason;
 
-// The name as a cell of the plain table: CP949, whose every character a
-// screen shows as wide as its bytes (a console fills where it draws one
-// narrower), and no control character, which would move the columns.
+// An instructor's text as a CSV field, in UTF-8 as the CSV is.
+void add_utf8(const char *text)
+{
+	static char utf8[256];
+	row_add_field(utf8, con_name_utf8(text, utf8, sizeof utf8));
+}
+
+// The name as a cell of the plain table, in the set of the instructor's
+// texts, and no control character, which would move the columns.
 std::size_t shown_name(const char *path)
 {
-	std::size_t len = con_name_text(path, name, sizeof name);
+	std::size_t len = con_name_report(path, name, sizeof name);
 	for (std::size_t i = 0; i < len; i++)
 		if ((unsigned char)name[i] < 0x20 || name[i] == 0x7F)
 			name[i] = '?';
@@ -54,21 +62,21 @@ void write_header(std::size_t questions, mark_form form, const mark_columns &w)
 	char d[CON_DECIMAL_MAX];
 	if (form == MARK_CSV) {
 		row_add(bom_utf8());
-		row_add(mark_head_file);
+		add_utf8(con_text(mark_head_file));
 		row_add(",");
-		row_add(mark_head_right);
+		add_utf8(con_text(mark_head_right));
 		row_add(",");
-		row_add(mark_head_of);
+		add_utf8(con_text(mark_head_of));
 		for (std::size_t q = 0; q < questions; q++) {
 			row_add(",");
 			row_add_number(q + 1);
 		}
 		row_add(",");
-		row_add(mark_head_left_out);
+		add_utf8(con_text(mark_head_left_out));
 	} else {
-		row_add_left(mark_head_file, std::strlen(mark_head_file), w.name);
+		row_add_left(con_text(mark_head_file), w.name);
 		row_add("  ");
-		row_add_left(mark_head_right, std::strlen(mark_head_right), w.right);
+		row_add_left(con_text(mark_head_right), w.right);
 		for (std::size_t q = 0; q < questions; q++) {
 			con_decimal(q + 1, d);
 			row_add_cell(d, w.question);
@@ -96,13 +104,14 @@ void write_row(const char *path, const mark_key &key, mark_form form, const mark
 		}
 		row_add(",");
 	} else {
-		row_add_left(name, shown_name(path), w.name);
+		shown_name(path);
+		row_add_left(name, w.name);
 		char score[2 * CON_DECIMAL_MAX + 1];
 		std::size_t n = con_decimal(right, score);
 		score[n++] = '/';
 		con_decimal(key.questions, score + n);
 		row_add("  ");
-		row_add_left(score, std::strlen(score), w.right);
+		row_add_left(score, w.right);
 		for (std::size_t q = 0; q < key.questions; q++) {
 			mark[0] = mark_of(answers[q], key.answers[q]);
 			row_add_cell(mark, w.question);
@@ -115,28 +124,24 @@ void write_row(const char *path, const mark_key &key, mark_form form, const mark
 // examinee given: no score, and why, where the CSV's last column has it.
 void write_left_out(const char *path, std::size_t questions, mark_form form, const mark_columns &w)
 {
-	char why[1024];
-	std::size_t n = 0;
+	char why[1024], line[CON_DECIMAL_MAX];
 	if (fault_line != 0) {
-		for (const char *p = mark_line_word; *p != '\0'; p++)
-			why[n++] = *p;
-		n += con_decimal(fault_line, why + n);
-		why[n++] = ':';
-		why[n++] = ' ';
-	}
+		con_decimal(fault_line, line);
+		con_fill(why, sizeof why, con_text(mark_fault_at), line, fault_reason);
+	} else
+		con_fill(why, sizeof why, "%s", fault_reason);
 	if (form == MARK_CSV) {
 		row_add_field(name, con_name_utf8(path, name, sizeof name));
 		for (std::size_t q = 0; q < questions + 3; q++)
 			row_add(",");
-		// A system's reason is in the texts' set, as a name is.
-		con_name_utf8(fault_reason, why + n, sizeof why - n);
-		row_add_field(why, std::strlen(why));
+		add_utf8(why);
 	} else {
-		row_add_left(name, shown_name(path), w.name);
+		shown_name(path);
+		row_add_left(name, w.name);
 		row_add("  ");
-		row_add(mark_left_out_row);
-		row_add(why, n);
-		row_add(fault_reason);
+		char said[1024 + 64];
+		con_fill(said, sizeof said, con_text(mark_left_out_row), why);
+		row_add(said);
 	}
 	row_end(form);
 }
@@ -159,7 +164,7 @@ bool read_answers(const char *path, const mark_key &key)
 	if (answer_file_parse(data, len, key.questions, key.choices, answers, &fault))
 		return true;
 	fault_line = fault.line;
-	fault_reason = fault.reason;
+	fault_reason = con_text(fault.reason);
 	con_warn_at(path, fault.line, fault.reason);
 	return false;
 }
@@ -168,12 +173,13 @@ bool read_answers(const char *path, const mark_key &key)
 // columns, the score's, a count's and the summary's labels at most.
 mark_columns widths(std::size_t questions, char *const *names, std::size_t count)
 {
-	mark_columns w = {std::strlen(mark_head_file), std::strlen(mark_head_right), 1};
+	mark_columns w = {con_report_columns(con_text(mark_head_file)),
+	    con_report_columns(con_text(mark_head_right)), 1};
 	char d[CON_DECIMAL_MAX];
 	for (std::size_t i = 0; i < count; i++) {
-		std::size_t len = shown_name(names[i]);
-		if (len > w.name)
-			w.name = len;
+		shown_name(names[i]);
+		if (con_report_columns(name) > w.name)
+			w.name = con_report_columns(name);
 	}
 	if (summary_label_width(count) > w.name)
 		w.name = summary_label_width(count);
@@ -219,13 +225,10 @@ std::size_t mark_files(const char *key_file, const mark_key &key, char *const *n
 
 void warn_left_out(std::size_t left_out, std::size_t count)
 {
-	char what[80];
-	std::size_t n = con_decimal(left_out, what);
-	std::memcpy(what + n, mark_left_out_of, std::strlen(mark_left_out_of) + 1);
-	n += std::strlen(mark_left_out_of);
-	n += con_decimal(count, what + n);
-	const char *word = count == 1 ? mark_answer_file_word : mark_answer_files_word;
-	std::memcpy(what + n, word, std::strlen(word) + 1);
+	char what[160], some[CON_DECIMAL_MAX], all[CON_DECIMAL_MAX];
+	con_decimal(left_out, some);
+	con_decimal(count, all);
+	con_fill(what, sizeof what, con_text_plural(mark_left_out_of, count), some, all);
 	con_warn(what, mark_left_out);
 }
 
@@ -245,7 +248,7 @@ int mark_run(const char *key_file, char *const *names, std::size_t count, mark_f
 	const char *why;
 	bool kept = con_flush_output(&why) == 0;
 	if (!kept)
-		con_warn(standard_output, why);
+		con_warn(con_text(standard_output), why);
 	status = exit_status(kept, status);
 	// Once more after the rows, which a redirected table or CSV does not
 	// show beside the messages.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "console/catalogue.h"
 #include "console/data_output.h"
 #include "console/decimal.h"
 #include "console/screen.h"
@@ -51,10 +52,11 @@ void row_add_cell(const char *s, std::size_t width)
 	row_add(s, len);
 }
 
-void row_add_left(const char *s, std::size_t len, std::size_t width)
+void row_add_left(const char *s, std::size_t width)
 {
-	row_add(s, len);
-	row_add_blanks(width > len ? width - len : 0);
+	std::size_t columns = con_report_columns(s);
+	row_add(s);
+	row_add_blanks(width > columns ? width - columns : 0);
 }
 
 void row_add_field(const char *s, std::size_t len)

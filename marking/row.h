@@ -19,8 +19,8 @@ void row_add_blanks(std::size_t n);
 void row_add_number(std::size_t v);
 // Text right-aligned in a column of width, after the blank between columns.
 void row_add_cell(const char *s, std::size_t width);
-// Text left-aligned in a column of width.
-void row_add_left(const char *s, std::size_t len, std::size_t width);
+// An instructor's text left-aligned in a column width columns wide.
+void row_add_left(const char *s, std::size_t width);
 // A CSV field, quoted where it holds a comma, a quote or a line end.
 void row_add_field(const char *s, std::size_t len);
 // Writes the row and starts the next: a CSV row as UTF-8 data and CR LF,

@@ -1,9 +1,10 @@
 #include "marking/summary.h"
 
-#include <cstring>
 #include <initializer_list>
 
+#include "console/catalogue.h"
 #include "console/decimal.h"
+#include "console/names.h"
 #include "marking/texts.h"
 
 namespace {
@@ -13,36 +14,36 @@ std::size_t rights[AIKEN_QUESTIONS_MAX];
 // chosen[q][c]: the files that chose c at question q, 0 for none.
 std::size_t chosen[AIKEN_QUESTIONS_MAX][MARK_CHOICES_MAX + 1];
 
-// word, then n in digits, '\0' ended: "chose 3".
-std::size_t label_of(char *out, const char *word, std::size_t n)
+constexpr std::size_t LABEL_ROOM = 160;
+
+// "chose 3", the label of the files that chose choice c, into out.
+void chose_label(std::size_t c, char *out)
 {
-	std::size_t len = 0;
-	while (word[len] != '\0') {
-		out[len] = word[len];
-		len++;
-	}
-	return len + con_decimal(n, out + len);
+	char d[CON_DECIMAL_MAX];
+	con_decimal(c, d);
+	con_fill(out, LABEL_ROOM, con_text(mark_row_chose), d);
 }
 
-std::size_t files_label(std::size_t n, char *out)
+// "12 files", into out.
+void files_label(std::size_t n, char *out)
 {
-	std::size_t len = con_decimal(n, out);
-	const char *word = n == 1 ? mark_one_file_word : mark_files_word;
-	std::memcpy(out + len, word, std::strlen(word) + 1);
-	return len + std::strlen(word);
+	char d[CON_DECIMAL_MAX];
+	con_decimal(n, d);
+	con_fill(out, LABEL_ROOM, con_text_plural(mark_files_count, n), d);
 }
 
 // One summary row: its label, then a cell a question, empty where cell
 // gives (std::size_t)-1, a choice the question has not.
-void write_row(const char *label, std::size_t len, const mark_key &key, mark_form form,
+void write_row(const char *label, const mark_key &key, mark_form form,
     const mark_columns &w, std::size_t (*cell)(std::size_t q, std::size_t arg), std::size_t arg)
 {
 	char d[CON_DECIMAL_MAX];
 	if (form == MARK_CSV) {
-		row_add(label, len);
+		static char utf8[LABEL_ROOM * 2];
+		row_add_field(utf8, con_name_utf8(label, utf8, sizeof utf8));
 		row_add(",,");
 	} else {
-		row_add_left(label, len, w.name);
+		row_add_left(label, w.name);
 		row_add_blanks(2 + w.right);
 	}
 	for (std::size_t q = 0; q < key.questions; q++) {
@@ -84,13 +85,14 @@ std::size_t choice_count(std::size_t q, std::size_t c)
 
 std::size_t summary_label_width(std::size_t n)
 {
-	char label[64];
-	std::size_t width = files_label(n, label);
+	char label[LABEL_ROOM];
+	files_label(n, label);
+	std::size_t width = con_report_columns(label);
 	for (const char *word : {mark_row_answer, mark_row_none})
-		if (std::strlen(word) > width)
-			width = std::strlen(word);
-	std::size_t chose = label_of(label, mark_row_chose, MARK_CHOICES_MAX);
-	return chose > width ? chose : width;
+		if (con_report_columns(con_text(word)) > width)
+			width = con_report_columns(con_text(word));
+	chose_label(MARK_CHOICES_MAX, label);
+	return con_report_columns(label) > width ? con_report_columns(label) : width;
 }
 
 void summary_start(const mark_key &key)
@@ -118,14 +120,17 @@ void summary_write(const mark_key &key, mark_form form, const mark_columns &w)
 {
 	counted = &key;
 	row_end(form);
-	char label[64];
-	write_row(label, files_label(files, label), key, form, w, right_count, 0);
-	write_row(mark_row_answer, std::strlen(mark_row_answer), key, form, w, right_choice, 0);
+	char label[LABEL_ROOM];
+	files_label(files, label);
+	write_row(label, key, form, w, right_count, 0);
+	write_row(con_text(mark_row_answer), key, form, w, right_choice, 0);
 	std::size_t most = 0;
 	for (std::size_t q = 0; q < key.questions; q++)
 		if (key.choices[q] > most)
 			most = key.choices[q];
-	for (std::size_t c = 1; c <= most; c++)
-		write_row(label, label_of(label, mark_row_chose, c), key, form, w, choice_count, c);
-	write_row(mark_row_none, std::strlen(mark_row_none), key, form, w, choice_count, 0);
+	for (std::size_t c = 1; c <= most; c++) {
+		chose_label(c, label);
+		write_row(label, key, form, w, choice_count, c);
+	}
+	write_row(con_text(mark_row_none), key, form, w, choice_count, 0);
 }

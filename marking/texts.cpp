@@ -3,39 +3,37 @@
 #include "marking/texts.h"
 
 // O and X as a Korean answer sheet marks them, each one column wide.
-const char mark_head_file[] = "file";
-const char mark_head_right[] = "right";
-const char mark_head_of[] = "of";
+const char mark_head_file[] = N_("file");
+const char mark_head_right[] = N_("right");
+const char mark_head_of[] = N_("of");
 const char verdict_letters[4] = "OX-";
-const char mark_files_word[] = " files";
-const char mark_one_file_word[] = " file";
-// After the rows: "exam: 4 of 12 answer files: left out, named above".
-const char mark_left_out_of[] = " of ";
-const char mark_answer_files_word[] = " answer files";
-const char mark_answer_file_word[] = " answer file";
-const char mark_left_out[] = "left out, named above";
-const char mark_head_left_out[] = "left out";
-const char mark_left_out_row[] = "left out: ";
-const char mark_line_word[] = "line ";
-const char mark_key_skipped[] = "the key (--mark's file), not marked as an answer file";
-const char mark_named_again[] = "named again, marked once";
-const char mark_row_answer[] = "answer";
-const char mark_row_chose[] = "chose ";
-const char mark_row_none[] = "no answer";
-// A key's faults begin so where an answer file may be the key, forgotten.
-#define KEY_READ_AS "read as the key (--mark's file): "
-#define NO_ANSWER_LINE "a question without an ANSWER line, which marking needs"
-const char key_read_as[] = KEY_READ_AS;
-const char key_read_as_no_answer_line[] = KEY_READ_AS NO_ANSWER_LINE;
+// Under the rows, "12 files"; after them, "exam: 4 of 12 answer files:
+// left out, named above", its plural by the second count.
+const plural_text mark_files_count = NP_("%s file", "%s files");
+const plural_text mark_left_out_of = NP_("%s of %s answer file", "%s of %s answer files");
+const char mark_left_out[] = N_("left out, named above");
+// A left-out file's reason in its row ("left out: line 3: ..."), the
+// CSV's column that holds it.
+const char mark_head_left_out[] = N_("left out");
+const char mark_left_out_row[] = N_("left out: %s");
+const char mark_fault_at[] = N_("line %1$s: %2$s");
+const char mark_key_skipped[] = N_("the key (--mark's file), not marked as an answer file");
+const char mark_named_again[] = N_("named again, marked once");
+// The summary rows' labels; "chose 3", the files that chose choice 3.
+const char mark_row_answer[] = N_("answer");
+const char mark_row_chose[] = N_("chose %s");
+const char mark_row_none[] = N_("no answer");
+// A key's fault, put in, where an answer file may be the key, forgotten.
+const char key_read_as[] = N_("read as the key (--mark's file): %s");
 const char *const not_an_answer[6] = {
     nullptr,
     nullptr,
-    "an answer line is a digit 1 to 2, as the quiz writes it",
-    "an answer line is a digit 1 to 3, as the quiz writes it",
-    "an answer line is a digit 1 to 4, as the quiz writes it",
-    "an answer line is a digit 1 to 5, as the quiz writes it",
+    N_("an answer line is a digit 1 to 2, as the quiz writes it"),
+    N_("an answer line is a digit 1 to 3, as the quiz writes it"),
+    N_("an answer line is a digit 1 to 4, as the quiz writes it"),
+    N_("an answer line is a digit 1 to 5, as the quiz writes it"),
 };
-const char too_many_answers[] = "more answers than the key has questions";
-const char answers_too_long[] = "more than 32 empty lines, the most an answer file may end in";
-const char no_answer_line[] = NO_ANSWER_LINE;
-const char standard_output[] = "standard output";
+const char too_many_answers[] = N_("more answers than the key has questions");
+const char answers_too_long[] = N_("more than 32 empty lines, the most an answer file may end in");
+const char no_answer_line[] = N_("a question without an ANSWER line, which marking needs");
+const char standard_output[] = N_("standard output");

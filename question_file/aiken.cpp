@@ -27,6 +27,7 @@ std::size_t line_of(const unsigned char *bytes, std::size_t at)
 struct reader {
 	aiken_sheet *out;
 	aiken_error *err;
+	const aiken_words *words; // null: English, quotes in CP949
 	encoding enc;
 	std::size_t line;
 	// The question being read, and how much of it: its text's length, its
@@ -46,16 +47,22 @@ char *fault(reader *r, std::size_t line)
 	return r->err->reason;
 }
 
+// A reason's format in the caller's words.
+const char *worded(const reader *r, const char *format)
+{
+	return r->words != nullptr ? r->words->format(format) : format;
+}
+
 bool fail(reader *r, std::size_t line, const char *reason)
 {
-	(void)std::snprintf(fault(r, line), REASON, "%s", reason);
+	(void)std::snprintf(fault(r, line), REASON, "%s", worded(r, reason));
 	return false;
 }
 
 // The same with the figures or letters a and b in the reason's format.
 bool fail(reader *r, std::size_t line, const char *format, int a, int b = 0)
 {
-	(void)std::snprintf(fault(r, line), REASON, format, a, b);
+	(void)std::snprintf(fault(r, line), REASON, worded(r, format), a, b);
 	return false;
 }
 
@@ -176,18 +183,18 @@ bool go_on(reader *r, const char *line)
 // "A or B", "A, B or C", and so on to the question's last choice.
 bool bad_answer(reader *r)
 {
-	char letters[32];
+	char letters[48];
 	std::size_t o = 0;
 	for (std::size_t i = 0; i < r->choices; i++) {
 		if (i > 0) {
-			const char *between = i + 1 == r->choices ? " or " : ", ";
+			const char *between = i + 1 == r->choices ? worded(r, " or ") : ", ";
 			std::memcpy(letters + o, between, std::strlen(between));
 			o += std::strlen(between);
 		}
 		letters[o++] = (char)('A' + i);
 	}
 	letters[o] = '\0';
-	(void)std::snprintf(fault(r, r->line), REASON, "the ANSWER must be %s", letters);
+	(void)std::snprintf(fault(r, r->line), REASON, worded(r, "the ANSWER must be %s"), letters);
 	return false;
 }
 
@@ -206,9 +213,9 @@ bool misread(reader *r, const char *t)
 {
 	char want = (char)('A' + r->choices);
 	if (r->choices < AIKEN_CHOICES_MAX &&
-	    misread_choice(t, want, r->choices > 0, fault(r, r->line), REASON))
+	    misread_choice(t, want, r->choices > 0, r->words, fault(r, r->line), REASON))
 		return true;
-	return r->choices > 0 && misread_answer(t, fault(r, r->line), REASON);
+	return r->choices > 0 && misread_answer(t, r->words, fault(r, r->line), REASON);
 }
 
 // line: the line in CP949, its trailing blanks gone.
@@ -254,11 +261,12 @@ bool read_line(reader *r, const char *line)
 
 } // namespace
 
-bool aiken_parse(const unsigned char *bytes, std::size_t len, aiken_sheet *out, aiken_error *err)
+bool aiken_parse(const unsigned char *bytes, std::size_t len, aiken_sheet *out, aiken_error *err,
+    const aiken_words *words)
 {
 	out->count = 0;
 	*err = aiken_error{};
-	reader r = {out, err, UTF8, 0, nullptr, 0, 0, false};
+	reader r = {out, err, words, UTF8, 0, nullptr, 0, 0, false};
 	if (len > AIKEN_FILE_MAX)
 		return fail(&r, 0, "the file is over %d bytes", (int)AIKEN_FILE_MAX);
 	std::size_t skip;

@@ -43,13 +43,25 @@ struct aiken_sheet {
 
 struct aiken_error {
 	std::size_t line; // the line at fault, from 1; 0 for the file as a whole
-	// CP949, as "a question needs two to five choices, A to E; this one has
-	// 1": ASCII but for what it quotes of the line.
-	char reason[128];
+	// As "a question needs two to five choices, A to E; this one has 1", in
+	// the words aiken_parse was handed: ASCII but for what it quotes of the
+	// line, in CP949 where it was handed none.
+	char reason[256];
 };
 
-// Parses len bytes into *out: true, or false with *err. Any len is taken;
-// one over AIKEN_FILE_MAX is refused.
-bool aiken_parse(const unsigned char *bytes, std::size_t len, aiken_sheet *out, aiken_error *err);
+// How a caller words the reasons in the user's language: format, as the
+// reader writes it, translated; the CP949 text quoted of a line, s[0,
+// len), into out, which holds room bytes, in the set of the translation:
+// its length.
+struct aiken_words {
+	const char *(*format)(const char *format);
+	std::size_t (*quote)(const char *s, std::size_t len, char *out, std::size_t room);
+};
+
+// Parses len bytes into *out: true, or false with *err, its reason in
+// words (null: as written here, in English). Any len is taken; one over
+// AIKEN_FILE_MAX is refused.
+bool aiken_parse(const unsigned char *bytes, std::size_t len, aiken_sheet *out, aiken_error *err,
+    const aiken_words *words = nullptr);
 
 #endif

@@ -1,22 +1,20 @@
 #include "question_file/load.h"
 
-#include <cstring>
-
+#include "console/catalogue.h"
 #include "console/diagnostics.h"
 #include "console/files.h"
 #include "exits.h"
 
-// as and why, one text, for the file's message.
+// A file's faults worded in the user's language.
+static const aiken_words words = {con_text, con_report_from_cp949};
+
+// why, or as (a text with "%s" for it) around it, for the file's message.
 static const char *said_as(const char *as, const char *why)
 {
+	if (as == nullptr)
+		return why;
 	static char said[1024];
-	std::size_t n = std::strlen(as);
-	std::memcpy(said, as, n);
-	std::size_t len = std::strlen(why);
-	if (len > sizeof said - 1 - n)
-		len = sizeof said - 1 - n;
-	std::memcpy(said + n, why, len);
-	said[n + len] = '\0';
+	con_fill(said, sizeof said, con_text(as), why);
 	return said;
 }
 
@@ -32,7 +30,7 @@ int question_file_load(const char *path, const char *as, aiken_sheet *sheet,
 		return EX_NOINPUT;
 	}
 	aiken_error err;
-	if (!aiken_parse(data, n, sheet, &err)) {
+	if (!aiken_parse(data, n, sheet, &err, &words)) {
 		con_warn_at(path, err.line, said_as(as, err.reason));
 		return EX_DATAERR;
 	}

@@ -47,36 +47,54 @@ std::size_t mark_at(const char *t, bool *full)
 	return t[0] == ')' || t[0] == '.' ? 1 : 0;
 }
 
-bool said(char *reason, std::size_t room, const char *format, int n, const char *quoted, int want)
+// The reason, its quote of the line and its format in words where given.
+bool said(const aiken_words *words, char *reason, std::size_t room, const char *format, int n,
+    const char *quoted, int want)
 {
+	char shown[4 * QUOTED + 4];
+	if (words != nullptr) {
+		n = (int)words->quote(quoted, (std::size_t)n, shown, sizeof shown);
+		quoted = shown;
+		format = words->format(format);
+	}
 	(void)std::snprintf(reason, room, format, n, quoted, want);
 	return true;
 }
 
 } // namespace
 
-bool misread_choice(const char *t, char want, bool after_choice, char *reason, std::size_t room)
+bool misread_choice(const char *t, char want, bool after_choice, const aiken_words *words,
+    char *reason, std::size_t room)
 {
 	bool full_letter, full_mark;
 	std::size_t l = letter_at(t, &full_letter);
 	std::size_t m = l != 0 ? mark_at(t + l, &full_mark) : 0;
 	if (m != 0 && (full_letter || full_mark))
-		return said(reason, room, "a full-width \"%.*s\" where \"%c)\" should stand",
+		return said(words, reason, room, "a full-width \"%.*s\" where \"%c)\" should stand",
 		    (int)(l + m), t, want);
 	if (m != 0 && t[0] == want && !ends_word(t[2]))
-		return said(reason, room, "no blank after \"%.*s\", which a choice needs", 2, t,
-		    want);
+		return said(words, reason, room, "no blank after \"%.*s\", which a choice needs", 2,
+		    t, want);
+	// "A ) x": the letter apart from its mark; "A ." once a choice has come.
+	std::size_t b = l;
+	while (l != 0 && is_blank(t[b]))
+		b++;
+	m = b > l ? mark_at(t + b, &full_mark) : 0;
+	bool stop = m != 0 && t[b + m - 1] != ')' && byte(t, b + m - 1) != FULL_CLOSE;
+	if (m != 0 && (!stop || after_choice) && ends_word(t[b + m]) && b + m <= QUOTED)
+		return said(words, reason, room, "\"%.*s\" where \"%c)\" should stand",
+		    (int)(b + m), t, want);
 	if (byte(t, 0) == CIRCLED && byte(t, 1) >= CIRCLED_1 && byte(t, 1) <= CIRCLED_5)
-		return said(reason, room, "a choice numbered \"%.*s\" where \"%c)\" should stand",
-		    2, t, want);
+		return said(words, reason, room,
+		    "a choice numbered \"%.*s\" where \"%c)\" should stand", 2, t, want);
 	bool digit = t[0] >= '1' && t[0] <= '9';
 	if (digit && (t[1] == ')' || (after_choice && t[1] == '.')) && ends_word(t[2]))
-		return said(reason, room, "a choice numbered \"%.*s\" where \"%c)\" should stand",
-		    2, t, want);
+		return said(words, reason, room,
+		    "a choice numbered \"%.*s\" where \"%c)\" should stand", 2, t, want);
 	return false;
 }
 
-bool misread_answer(const char *t, char *reason, std::size_t room)
+bool misread_answer(const char *t, const aiken_words *words, char *reason, std::size_t room)
 {
 	static const char word[] = "answer";
 	if (std::strncmp(t, "ANSWER:", 7) == 0)
@@ -103,5 +121,6 @@ bool misread_answer(const char *t, char *reason, std::size_t room)
 		quoted = n;
 	if (quoted > (std::size_t)QUOTED)
 		quoted = QUOTED;
-	return said(reason, room, "\"%.*s\" where \"ANSWER:\" should stand", (int)quoted, t, 0);
+	return said(words, reason, room, "\"%.*s\" where \"ANSWER:\" should stand", (int)quoted, t,
+	    0);
 }

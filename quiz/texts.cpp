@@ -3,6 +3,8 @@
 // its CP949 bytes, so the program holds CP949 whatever the compiler.
 #include "quiz/texts.h"
 
+#include "console/catalogue.h"
+
 static_assert(sizeof "답" == 3, "compile the CP949 copy of this file that the build writes");
 
 namespace {
@@ -91,8 +93,8 @@ const char answers_suffix[] = ".txt";
 const char student_number_prompt[] = "학번 : ";
 const char student_number_wrong[] = "학번은 숫자 4~12자리입니다. 다시 입력하십시오.";
 const char answers_unsaved[] = "답안을 저장할 수 없습니다. 감독자에게 알리십시오.";
-const char answers_path_too_long[] = "a folder's name too long for an answer file in it";
-const char answers_no_login[] = "no login name that names a file, for --answers";
+const char answers_path_too_long[] = N_("a folder's name too long for an answer file in it");
+const char answers_no_login[] = N_("no login name that names a file, for --answers");
 // A question file given to the quiz with the key's ANSWER lines in it.
-const char answers_in_the_quiz[] = "an ANSWER line, which every examinee could read: ask the copy "
-                                   "that \"exam --copy key > copy\" writes";
+const char answers_in_the_quiz[] = N_("an ANSWER line, which every examinee could read: ask the "
+                                      "copy that \"exam --copy key > copy\" writes");

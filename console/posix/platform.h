@@ -43,6 +43,11 @@ int width_question_ask(const width_question &q);
 // was typed meanwhile, then the terminal's input.
 long read_after_question(stream *s, unsigned char *buf, std::size_t len);
 
+// The catalogue (catalogue.cpp), opened once the locale is set.
+void catalogue_open();
+// The writer of the instructor's texts in the locale's set (report.cpp).
+write_hook report_writer();
+
 // The ends of a run (ends.cpp): the signals that save the answers
 // before the process ends by them.
 void catch_ends(save_hook save);

@@ -7,8 +7,10 @@
 #include <ctime>
 
 #include <fcntl.h>
+#include <locale.h>
 #include <unistd.h>
 
+#include "console/catalogue.h"
 #include "console/posix/native.h"
 #include "console/posix/platform.h"
 #include "console/process.h"
@@ -16,9 +18,9 @@
 
 // Where the C library lacks the converter: its Fedora, RHEL and Rocky Linux
 // package, which a minimal system leaves out.
-static const char no_converter[] = "the C library has no converter from CP949 to this "
-                                   "terminal's set: install its converters (glibc-gconv-extra "
-                                   "on Fedora, RHEL and Rocky Linux)";
+static const char no_converter[] = N_("the C library has no converter from CP949 to this "
+                                      "terminal's set: install its converters (glibc-gconv-extra "
+                                      "on Fedora, RHEL and Rocky Linux)");
 
 // The terminal's set, as sys_start found it, for the width question.
 static bool converted, korean;
@@ -32,6 +34,9 @@ const char *sys_start(stream *in, stream *out, stream *err, save_hook save, cons
 		if (fcntl(fd, F_GETFD) < 0 && errno == EBADF && open("/dev/null", O_RDWR) != fd)
 			_exit(exit_status(false, 0));
 	catch_ends(save);
+	// The locale's messages and character set for the instructor's texts.
+	(void)setlocale(LC_ALL, "");
+	catalogue_open();
 
 	in->handle = 0;
 	in->read = read_fd;
@@ -56,8 +61,8 @@ const char *sys_start(stream *in, stream *out, stream *err, save_hook save, cons
 	}
 
 	err->handle = 2;
-	err->write = write_fd;
 	err->flags |= ST_UNBUF;
+	sys_report_out(err);
 	return unshown;
 }
 

@@ -16,6 +16,9 @@
 bool console_shows_cp949();
 long write_console_wide(stream *s, const unsigned char *buf, std::size_t len);
 
+// The catalogue (catalogue.cpp), opened at the start.
+void catalogue_open();
+
 // The ends of a run (ends.cpp): the console's events, which save the
 // answers before the process ends by them; true once one has begun, after
 // waiting up to ms for it.

@@ -28,6 +28,7 @@ static long write_handle(stream *s, const unsigned char *buf, std::size_t len)
 const char *sys_start(stream *in, stream *out, stream *err, save_hook save, const char **)
 {
 	catch_ends(save);
+	catalogue_open();
 
 	in->handle = (std::intptr_t)GetStdHandle(STD_INPUT_HANDLE);
 	in->read = read_handle;

@@ -4,8 +4,11 @@ obsolete, and is what po/translate.py makes of the release's files, as
 README.ko.md is; a paragraph of the English changed alone fails
 translate.py; README.ko.md renders with the English tables, row for row
 and cell for cell, and links only to files there are; and the build makes
-the manual pages again once ko.po or the quiz's texts change."""
+the manual pages again once ko.po or the quiz's texts change. The Korean
+of the documents and of the program's catalogue keeps po/glossary.txt's
+one term for each thing."""
 
+import ast
 import os
 import re
 import shutil
@@ -59,8 +62,8 @@ CHANGED = {
                         "It marks nothing and shows no result at all."),
     "the_windows_guide": ("doc/windows.txt", "It needs nothing but Windows itself.",
                           "It needs nothing but Windows itself, at all."),
-    "the_readme": ("README.md", "It marks nothing and shows no result.",
-                   "It marks nothing and shows no result at all."),
+    "the_readme": ("README.md", "The quiz marks nothing and shows no result;",
+                   "The quiz marks nothing and shows no result at all;"),
     "the_readme_at_its_end": ("README.md", "A 64-bit Windows build (preset `win64`) is only built.",
                               "A 64-bit Windows build (preset `win64`) is only built, at all."),
 }
@@ -171,15 +174,44 @@ def test_the_korean_documents_name_files_that_are_there(pytestconfig):
     assert "영어 안내 README.txt, 이 안내" in po, "README.ko.txt does not name README.txt"
 
 
+def po_entries(po):
+    """(flags, msgid, msgstr) of each entry of a PO file, its strings joined."""
+    def joined(block, key):
+        m = re.search(rf'(?ms)^{key} (".*?")\n(?=msg|\Z)', block + "\n")
+        if not m:
+            return ""
+        return "".join(ast.literal_eval(s) for s in re.findall(r'"(?:[^"\\]|\\.)*"', m.group(1)))
+    for block in po.split("\n\n"):
+        flags = " ".join(re.findall(r"(?m)^#, (.*)$", block))
+        yield flags, joined(block, "msgid"), joined(block, "msgstr")
+
+
+def test_the_korean_examples_and_references_are_the_englishs(pytestconfig):
+    """Each command of an English example stands in the Korean example, and
+    a reference to a section of the page names it by its Korean title."""
+    entries = list(po_entries(read(os.path.join(pytestconfig.getoption("--source"), "po",
+                                                "ko.po"))))
+    titles = {i: s for _, i, s in entries if re.fullmatch(r"[A-Z][A-Z ]+[A-Z]", i) and s != i}
+    lost, english = [], []
+    for flags, msgid, msgstr in entries:
+        if "no-wrap" in flags:
+            lost += [line for line in msgid.split("\n")
+                     if line.startswith("$ ") and line not in msgstr.split("\n")]
+        english += [f"B<{t}>" for t in titles if f"B<{t}>" in msgstr]
+    assert not lost, f"the Korean examples lack these commands: {lost}"
+    assert not english, f"the Korean refers to sections by their English titles: {english}"
+
+
 # An edit, and what the next build's manual page then says.
 EDITS = {
-    "the_korean": ("po/ko.po", "문항짜리 한국어 C 프로그래밍 퀴즈", "고친 이름",
+    "the_korean": ("po/ko.po", "텍스트 콘솔에서 보는 객관식 퀴즈", "고친 이름",
                    "exam.ko.1", "고친 이름"),
     "a_value_of_the_quiz": ("cmake/values.cmake", "set(EXAM_BANNER_NARROWEST 46)",
                             "set(EXAM_BANNER_NARROWEST 48)", "exam.1", "Narrower than 48 columns"),
     # The count, in the manual page and in the RPM's summary, capitalised.
     "the_count_in_the_page": ("cmake/values.cmake", "set(EXAM_QUESTIONS 3)",
-                              "set(EXAM_QUESTIONS 4)", "exam.1", "exam - four-question quiz"),
+                              "set(EXAM_QUESTIONS 4)", "exam.1",
+                              r"puts its four \%built-in"),
     "the_count_in_the_package": ("cmake/values.cmake", "set(EXAM_QUESTIONS 3)",
                                  "set(EXAM_QUESTIONS 4)", "exam.spec",
                                  "Summary: Four-question quiz"),
@@ -209,3 +241,37 @@ def test_the_manual_pages_follow_an_edit_at_the_next_build(pytestconfig, path, o
         run("cmake", "--build", "build", "--target", "streams")
         made = " ".join(read(os.path.join(d, "build", page)).replace("\\-", "-").split())
         assert says in made, f"{page} does not say {says!r} at the build after {path} changed"
+
+
+def glossary(source):
+    """po/glossary.txt's terms: (English, Korean, rejected patterns)."""
+    terms = []
+    for line in read(os.path.join(source, "po", "glossary.txt")).splitlines():
+        if line.strip() and not line.startswith("#"):
+            english, korean, *rejected = [part.strip() for part in line.split(" | ")]
+            assert rejected, f"po/glossary.txt: {english!r} rejects no variant"
+            terms.append((english, korean, rejected))
+    return terms
+
+
+def korean_texts(source):
+    """Every Korean text of the documents and of the program: its file and
+    the text."""
+    texts = []
+    for po in (os.path.join("po", "ko.po"), os.path.join("po", "program", "ko.po")):
+        # A text kept as it is laid out goes on over further lines.
+        for quoted in re.findall(r'(?m)^msgstr(?:\[\d\])? ((?:".*"\n?)+)', read(os.path.join(source, po))):
+            texts.append((po, "".join(re.findall(r'"(.*)"', quoted))))
+    return texts
+
+
+def test_the_korean_keeps_the_glossary(pytestconfig):
+    source = pytestconfig.getoption("--source")
+    found = []
+    for english, korean, rejected in glossary(source):
+        for where, text in korean_texts(source):
+            for variant in rejected:
+                for m in re.finditer(variant, text):
+                    found.append(f"{where}: {m[0]!r} for {english!r}, where the glossary has "
+                                 f"{korean!r}: ...{text[max(0, m.start() - 30):m.end() + 30]}...")
+    assert not found, "\n".join(found)

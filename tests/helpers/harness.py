@@ -115,10 +115,34 @@ USAGE = ("usage: exam [-q file] [--answers=dir [--student-number]]\n"
          "  --mark=key file ...        mark the answer files against key, a question\n"
          "                             file with an ANSWER line for every question\n"
          "  --csv                      write the marks as CSV, for a spreadsheet\n"
-         "  --copy=key                 write the examinees' copy of key, its ANSWER\n"
-         "                             lines left out, to standard output\n"
+         "  --copy=key                 write the examinees' copy of key to standard\n"
+         "                             output: each ANSWER line emptied, its line end\n"
+         "                             kept, so that the line numbers match\n"
          "  --help                     show this help\n"
          "  --version                  show the name and the version\n")
+# The same in Korean, from the program's catalogue, where the user's
+# language is Korean.
+USAGE_KO = ("사용법: exam [-q 문제파일] [--answers=디렉터리 [--student-number]]\n"
+            "       exam [--csv] --mark 정답파일 답안파일 ...\n"
+            "       exam --copy 정답파일 > 사본\n"
+            "       exam --help | --version\n"
+            "  -q 문제파일, --questions=문제파일\n"
+            "                             내장 문제 대신, Aiken 형식으로 쓴 문제 파일의\n"
+            "                             문제를 냅니다\n"
+            "  --answers=디렉터리         답안을 디렉터리에 응시자의 로그인 이름으로\n"
+            "                             새로 만든 파일로 저장합니다\n"
+            "  --student-number           그 파일의 이름을 시작 프롬프트 뒤에 묻는\n"
+            "                             학번으로 짓습니다\n"
+            "  --mark=정답파일 답안파일 ...\n"
+            "                             답안 파일을 정답 파일에 맞추어 채점합니다.\n"
+            "                             정답 파일은 모든 문제에 ANSWER 줄이 있는\n"
+            "                             문제 파일입니다\n"
+            "  --csv                      채점 결과를 스프레드시트용 CSV로 씁니다\n"
+            "  --copy=정답파일            정답 파일에서 응시자용 사본을 만들어 표준 출력에\n"
+            "                             씁니다. ANSWER 줄마다 줄 끝만 남기고 비우므로\n"
+            "                             줄 번호가 정답 파일과 맞습니다\n"
+            "  --help                     이 도움말을 보여 줍니다\n"
+            "  --version                  이름과 버전을 보여 줍니다\n")
 # The pause after the closing word of a declined start, in seconds; the
 # program's own in quiz/texts.cpp, pinned in tests/unit/texts_test.cpp, stated
 # by the manual page and the guide from the build and by the README, which
@@ -424,11 +448,30 @@ def piped_output(shown, refused=False, declined=False):
     return held(text)
 
 
+def told(exe, text):
+    """What the program tells the instructor (the usage, a message, the
+    marking table), as its bytes: on POSIX in the locale's set, UTF-8 in
+    the tests' environment, with LF line ends; on Windows in CP949 with
+    CR LF, as the quiz's texts."""
+    if exe.endswith(".exe"):
+        return text.replace("\n", "\r\n").encode("cp949")
+    return text.encode("utf-8")
+
+
+def told_text(exe, data, encoding=None):
+    """The text of told(exe, ...)'s bytes, its line ends LF; natively in
+    encoding (UTF-8 unless given), with no CR in it."""
+    if exe.endswith(".exe"):
+        return data.decode(encoding or "cp949").replace("\r\n", "\n")
+    assert b"\r" not in data, "a CR in the instructor's text on POSIX"
+    return data.decode(encoding or "utf-8")
+
+
 def warning(exe, posix, windows):
     """The whole message on the answer file, with the system's reason: the
     C library's text natively, Windows' (as Wine words it) for a .exe."""
     why = windows if exe.endswith(".exe") else posix
-    return b"exam: Exam.txt: " + why.encode() + b"\r\n"
+    return told(exe, "exam: Exam.txt: " + why + "\n")
 
 
 # Wine's 32-bit loader, for the 32-bit program; EXAM_WINE may name another.

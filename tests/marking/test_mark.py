@@ -12,7 +12,8 @@ from typing import NamedTuple
 import pytest
 
 from harness import (EXIT_BAD_FILE, EXIT_LEFT_OUT, EXIT_LOST, EXIT_NO_FILE, EXIT_USAGE, USAGE,
-                     WINE, command, display_columns, environment, fed_in_pieces, windows_path)
+                     WINE, command, display_columns, environment, fed_in_pieces, told, told_text,
+                     windows_path)
 from pty_terminal import korean_env, run_on_pty
 
 # Three questions, answered B, D and A; the second's choices written "A." as
@@ -151,7 +152,7 @@ def assert_table(text, sheets):
     order, the left-out files' (name, reason) among them where they were
     given; an empty line, then the summary's rows. The score and question
     columns at the same columns on every line."""
-    lines = text.split("\r\n")
+    lines = text.split("\n")
     assert lines[-1] == "", "the last line has no line end"
     gap = lines.index("")
     header, *rows = lines[:gap]
@@ -188,8 +189,9 @@ def test_plain_table(exe, mark, scratch_dir):
     before = snapshot(scratch_dir)
     r = mark(scratch_dir, "--mark", "key.txt", *names(SHEETS))
     assert (r.returncode, r.stderr) == (0, b"")
-    # Standard output's texts, CP949 with CR LF as every text of the program.
-    assert_table(r.stdout.decode("cp949"), SHEETS)
+    # The instructor's text: UTF-8 with LF natively, CP949 with CR LF on
+    # Windows.
+    assert_table(told_text(exe, r.stdout), SHEETS)
     assert snapshot(scratch_dir) == before, "--mark wrote a file"
 
 
@@ -275,7 +277,7 @@ def test_bad_files_among_good_ones(exe, mark, scratch_dir):
     order += names(good)
     r = mark(scratch_dir, "--mark", "key.txt", *order)
     assert r.returncode == EXIT_LEFT_OUT, r.stderr
-    said = r.stderr.decode("cp949").split("\r\n")
+    said = told_text(exe, r.stderr).split("\n")
     assert said[-1] == ""
     expect = [f"exam: {s.name}:{line}: {why}" for s, line, why in BAD]
     assert said[:len(BAD)] == expect
@@ -295,7 +297,7 @@ def test_bad_files_among_good_ones(exe, mark, scratch_dir):
         why[name] = line.removeprefix(f"exam: {name}: ")
     sheets = {s.name: s for s in SHEETS}
     rows = [sheets[n] if n in sheets else (n, why[n]) for n in order]
-    assert_table(r.stdout.decode("cp949"), rows)
+    assert_table(told_text(exe, r.stdout), rows)
     r = mark(scratch_dir, "--csv", "--mark", "key.txt", *order)
     assert r.returncode == EXIT_LEFT_OUT, r.stderr
     assert parse_csv(r.stdout) == csv_rows(rows)
@@ -314,7 +316,7 @@ def test_no_good_file(exe, run_env, scratch_dir, given, said):
                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                        stderr=subprocess.STDOUT, timeout=120, env=run_env)
     assert r.returncode == EXIT_LEFT_OUT
-    last = f"exam: {said}: left out, named above\r\n".encode()
+    last = told(exe, f"exam: {said}: left out, named above\n")
     assert r.stdout.endswith(b"no answer,,,0,0,0,\r\n" + last), r.stdout
     table = r.stdout.replace(last, b"")
     table = b"".join(line for line in table.splitlines(True) if not line.startswith(b"exam: "))
@@ -364,12 +366,12 @@ def test_a_key_that_cannot_mark(mark, scratch_dir, key, status, said):
     ("--csv", "--mark", "", "2026-007.txt"),
 ], ids=["no_answer_file", "csv_alone", "csv_without_mark", "with_questions", "no_key",
         "empty_key", "empty_key_apart"])
-def test_a_command_line_that_cannot_mark(mark, scratch_dir, args):
+def test_a_command_line_that_cannot_mark(exe, mark, scratch_dir, args):
     make_files(scratch_dir, SHEETS[:1])
     before = snapshot(scratch_dir)
     r = mark(scratch_dir, *args)
     assert (r.returncode, r.stdout) == (EXIT_USAGE, b"")
-    assert r.stderr.endswith(USAGE.replace("\n", "\r\n").encode())
+    assert r.stderr.endswith(told(exe, USAGE))
     assert snapshot(scratch_dir) == before
 
 
@@ -392,10 +394,10 @@ def test_a_key_read_through_a_pipe(exe, mark, scratch_dir, key):
         r = mark(scratch_dir, "--mark", "key.txt", *names(SHEETS))
     if len(key) == KEY_MAX:
         assert (r.returncode, r.stderr) == (0, b"")
-        assert_table(r.stdout.decode("cp949"), SHEETS)
+        assert_table(told_text(exe, r.stdout), SHEETS)
         return
     assert (r.returncode, r.stdout) == (EXIT_BAD_FILE, b"")
-    assert r.stderr == f"exam: key.txt: {AS_KEY}the file is over {KEY_MAX} bytes\r\n".encode()
+    assert r.stderr == told(exe, f"exam: key.txt: {AS_KEY}the file is over {KEY_MAX} bytes\n")
 
 
 def test_reads_only_and_never_starts_the_quiz(exe, mark, scratch_dir):
@@ -403,7 +405,7 @@ def test_reads_only_and_never_starts_the_quiz(exe, mark, scratch_dir):
     before = snapshot(scratch_dir)
     r = mark(scratch_dir, "--mark", "key.txt", "Exam.txt")
     assert (r.returncode, r.stderr) == (0, b"")
-    assert r.stdout.decode("cp949").startswith("file ")
+    assert told_text(exe, r.stdout).startswith("file ")
     assert snapshot(scratch_dir) == before
 
 
@@ -448,18 +450,18 @@ def test_marks_that_cannot_be_written(exe, run_env, scratch_dir, form, missing):
                            cwd=scratch_dir, stdout=full, stderr=subprocess.PIPE, timeout=120,
                            env=run_env)
     assert r.returncode == EXIT_LOST
-    said = r.stderr.split(b"\r\n")
+    said = told_text(exe, r.stderr).split("\n")
     if missing:
-        left_out = f"exam: 1 of {len(given)} answer files: left out, named above".encode()
-        assert said[0].startswith(b"exam: missing.txt: ") and said[2:] == [left_out, b""]
-        said = said[1:2] + [b""]
-    assert said[0].startswith(b"exam: standard output: ") and len(said) == 2
+        left_out = f"exam: 1 of {len(given)} answer files: left out, named above"
+        assert said[0].startswith("exam: missing.txt: ") and said[2:] == [left_out, ""]
+        said = said[1:2] + [""]
+    assert said[0].startswith("exam: standard output: ") and len(said) == 2
     if not exe.endswith(".exe"):
-        assert said[0] == b"exam: standard output: No space left on device"
+        assert said[0] == "exam: standard output: No space left on device"
 
 
 @pytest.mark.native
-def test_a_control_character_in_a_name(mark, scratch_dir):
+def test_a_control_character_in_a_name(exe, mark, scratch_dir):
     """A tab or a line end in a name would move the table's columns: the
     table shows it as '?', and so a character that CP949, the table's set,
     lacks (Windows hands such a name over as '?' already). The CSV and
@@ -471,11 +473,14 @@ def test_a_control_character_in_a_name(mark, scratch_dir):
     make_files(scratch_dir, sheets + [Sheet("bad\nname.txt", b"5\r\n", "")])
     r = mark(scratch_dir, "--mark", "key.txt", *names(sheets))
     assert (r.returncode, r.stderr) == (0, b"")
-    shown = [s._replace(name=re.sub("[\t\n\u0e01]", "?", s.name)) for s in sheets]
-    assert_table(r.stdout.decode("cp949"), shown)
+    # Natively the table is in the locale's set, which holds the character;
+    # on Windows CP949 lacks it.
+    lacked = "\u0e01" if exe.endswith(".exe") else ""
+    shown = [s._replace(name=re.sub(f"[\t\n{lacked}]", "?", s.name)) for s in sheets]
+    assert_table(told_text(exe, r.stdout), shown)
     r = mark(scratch_dir, "--csv", "--mark", "key.txt", *names(sheets), "bad\nname.txt")
     assert r.returncode == EXIT_LEFT_OUT
-    assert r.stderr.startswith(f"exam: bad\nname.txt:1: {NOT_AN_ANSWER}\r\n".encode())
+    assert r.stderr.startswith(told(exe, f"exam: bad\nname.txt:1: {NOT_AN_ANSWER}\n"))
     assert b'\r\n"two\nlines.txt",' in r.stdout
     assert b'\r\n"bad\nname.txt",' in r.stdout
     rows = list(csv.reader(io.StringIO(r.stdout[3:].decode("utf-8"), newline="")))
@@ -512,7 +517,7 @@ def test_what_an_instructor_types(exe, mark, scratch_dir, args, marked, said, st
     os.mkdir(os.path.join(scratch_dir, "sub"))
     for form in [], ["--csv"]:
         r = mark(scratch_dir, *form, *args)
-        lines = r.stderr.decode("cp949").split("\r\n")
+        lines = told_text(exe, r.stderr).split("\n")
         assert (r.returncode, lines[-1]) == (status, ""), r.stderr
         if marked is None:
             assert r.stdout == b"" and len(lines) == 2 and re.match(said[0], lines[0]), lines
@@ -523,7 +528,7 @@ def test_what_an_instructor_types(exe, mark, scratch_dir, args, marked, said, st
         if form:
             assert parse_csv(r.stdout) == csv_rows(rows)
         else:
-            assert_table(r.stdout.decode("cp949"), rows)
+            assert_table(told_text(exe, r.stdout), rows)
 
 
 # A class of five whose counts are worked out by hand: question 1's right
@@ -538,7 +543,7 @@ CLASS = [
 ]
 
 
-def test_choice_counts(mark, scratch_dir):
+def test_choice_counts(exe, mark, scratch_dir):
     make_files(scratch_dir, CLASS)
     r = mark(scratch_dir, "--csv", "--mark", "key.txt", *names(CLASS))
     assert (r.returncode, r.stderr) == (0, b"")
@@ -552,7 +557,7 @@ def test_choice_counts(mark, scratch_dir):
                         ["chose 4", "", "", "0", "3", "3", ""],
                         ["no answer", "", "", "1", "1", "1", ""]]
     r = mark(scratch_dir, "--mark", "key.txt", *names(CLASS))
-    tail = r.stdout.decode("cp949").split("\r\n")[6:]
+    tail = told_text(exe, r.stdout).split("\n")[6:]
     assert [line.split() for line in tail] == [
         [], ["5", "files", "3", "3", "1"], ["answer", "2", "4", "1"],
         ["chose", "1", "0", "1", "1"], ["chose", "2", "3", "0", "0"],
@@ -588,7 +593,7 @@ UNEVEN_SUMMARY = [
 ]
 
 
-def test_choice_counts_follow_each_question(mark, scratch_dir):
+def test_choice_counts_follow_each_question(exe, mark, scratch_dir):
     make_files(scratch_dir, UNEVEN_CLASS, UNEVEN_KEY)
     r = mark(scratch_dir, "--csv", "--mark", "key.txt", *names(UNEVEN_CLASS))
     assert r.returncode == EXIT_LEFT_OUT, r.stderr
@@ -603,7 +608,7 @@ def test_choice_counts_follow_each_question(mark, scratch_dir):
     # The table: each cell right-aligned under its question, an empty one
     # left blank.
     r = mark(scratch_dir, "--mark", "key.txt", *names(UNEVEN_CLASS))
-    tail = r.stdout.decode("cp949").split("\r\n")[8:]
+    tail = told_text(exe, r.stdout).split("\n")[8:]
     assert tail == [""] + [f"{r[0]:<12}       " + "".join(f" {c:>1}" for c in r[1:])
                            for r in UNEVEN_SUMMARY] + [""]
 
@@ -615,7 +620,7 @@ MIXED_KEY = ("C에서 0은 거짓이다.\nA) 참\nB) 거짓\nANSWER: A\n\n"
              "ANSWER: A\n\nQ\nA) a\nB) b\nC) c\nANSWER: C\n")
 
 
-def test_two_to_five_choices(mark, scratch_dir):
+def test_two_to_five_choices(exe, mark, scratch_dir):
     sheets = [Sheet("right.txt", b"1 \r\n1 \r\n3 \r\n", "OOO"),
               Sheet("fifth.txt", b"2 \r\n5 \r\n2 \r\n", "XXX")]
     refused = {"past_two.txt": (b"3 \r\n", 1, 2), "past_five.txt": (b"1 \r\n6 \r\n", 2, 5),
@@ -626,9 +631,9 @@ def test_two_to_five_choices(mark, scratch_dir):
             f.write(data)
     r = mark(scratch_dir, "--mark", "key.txt", *names(sheets), *refused)
     assert r.returncode == EXIT_LEFT_OUT
-    rows = r.stdout.decode("cp949").split("\r\n")
+    rows = told_text(exe, r.stdout).split("\n")
     assert rows[1].split() == ["right.txt", "3/3", "O", "O", "O"]
     assert rows[2].split() == ["fifth.txt", "0/3", "X", "X", "X"]
-    assert r.stderr.decode("cp949").split("\r\n")[:3] == [
+    assert told_text(exe, r.stderr).split("\n")[:3] == [
         f"exam: {name}:{line}: an answer line is a digit 1 to {most}, as the quiz writes it"
         for name, (_, line, most) in refused.items()]

@@ -169,6 +169,7 @@ def test_installed_into_an_empty_root(rpms, locales):
         files = subprocess.run(["rpm", "-qlp", binary], capture_output=True, text=True,
                                check=True).stdout.split()
         assert "/usr/share/man/ko/man1/exam.1.gz" in files, "no Korean manual page"
+        assert "/usr/share/locale/ko/LC_MESSAGES/exam.mo" in files, "no Korean catalogue"
         # In the package's documents, whose directory Fedora names exam
         # and Debian's rpm exam-VERSION.
         for readme in ("README.md", "README.ko.md"):

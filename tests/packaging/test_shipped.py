@@ -18,7 +18,7 @@ import zipfile
 import pytest
 
 from harness import (ANSWERS, BANNER_COLUMNS, CLOSE_PROMPT, CLOSING_WORD, COMPLETED, COUNT_KOREAN,
-                     COUNT_WORD, DECLINE_PAUSE, NARROWEST_BOX, OUT_OF_RANGE, START_PROMPT,
+                     COUNT_WORD, DECLINE_PAUSE, NARROWEST_BOX, OUT_OF_RANGE, START_PROMPT, USAGE_KO,
                      complete_run, display_columns, guide_problems, scratch)
 from pty_terminal import korean_env
 from windows_pe import problems
@@ -26,7 +26,8 @@ from windows_pe import problems
 NATIVE_FILES = {"bin/exam", "share/man/man1/exam.1.gz", "share/man/ko/man1/exam.1.gz",
                 "share/doc/exam/README.md", "share/doc/exam/README.ko.md",
                 "share/doc/exam/changelog.gz", "share/doc/exam/copyright",
-                "share/doc/exam/examples/questions.txt", "share/doc/exam/examples/key.txt"}
+                "share/doc/exam/examples/questions.txt", "share/doc/exam/examples/key.txt",
+                "share/locale/ko/LC_MESSAGES/exam.mo"}
 SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "QUESTION FILES", "MARKING",
             "COLLECTING A CLASS", "THE ANSWER FILE", "EXIT STATUS", "SIGNALS", "ENVIRONMENT",
             "FILES", "EXAMPLES"]
@@ -69,12 +70,22 @@ def too_wide(shown):
 
 
 @pytest.mark.native
-def test_installed_tree(build_dir):
-    """cmake --install puts these files, and the installed program runs."""
+def korean_help(exe, catalogues, locales):
+    """The installed program's --help under a Korean locale, its catalogue
+    looked for where the installation put it."""
+    env = dict(korean_env("ko_KR.UTF-8", locales), TEXTDOMAINDIR=catalogues)
+    return subprocess.run([exe, "--help"], capture_output=True, env=env).stdout
+
+
+def test_installed_tree(build_dir, locales):
+    """cmake --install puts these files, and the installed program runs,
+    in Korean from the installed catalogue."""
     with scratch() as prefix:
         install(build_dir, prefix)
         assert files_below(prefix) == NATIVE_FILES
         complete_run(os.path.join(prefix, "bin/exam"))
+        assert korean_help(os.path.join(prefix, "bin/exam"), os.path.join(prefix, "share/locale"),
+                           locales) == USAGE_KO.encode()
 
 
 @pytest.mark.native
@@ -97,8 +108,8 @@ def test_manual_page(build_dir, version):
     text = " ".join(r.stdout.split())
     line = " ".join(map(str, ANSWERS))
     for said in (f"waits {DECLINE_PAUSE:g} seconds", f"banner, {BANNER_COLUMNS} columns wide",
-                 f"Narrower than {NARROWEST_BOX} columns", f"exam - {COUNT_WORD}-question quiz",
-                 f"puts {COUNT_WORD} multiple-choice questions", f"the line {line} typed",
+                 f"Narrower than {NARROWEST_BOX} columns", "exam - multiple-choice quiz at a text console",
+                 f"puts its {COUNT_WORD} built-in multiple-choice questions", f"the line {line} typed",
                  f"give the {len(COMPLETED)} bytes {COMPLETED.hex(' ').upper()}",
                  "printf 'y\\n" + "\\n".join(map(str, ANSWERS)) + "\\n'",
                  f"od -An -tx1 Exam.txt {COMPLETED.hex(' ')}"):
@@ -129,9 +140,14 @@ def test_korean_manual_page(build_dir, locales):
         errors.append(f"under ko_KR.UTF-8 the sections are {headings['ko_KR.UTF-8']}")
     if headings["C"][:len(SECTIONS)] != SECTIONS:
         errors.append(f"under C the sections are {headings['C']}")
+    # Under LANG=C nothing of the English page vanishes: it names the
+    # Hangul it speaks of.
+    english = " ".join(shown["C"].split())
+    if "the Y key types the Hangul letter YO (U+315B)" not in english:
+        errors.append("under C the English page does not name the Hangul letter YO")
     korean = shown["ko_KR.UTF-8"]
-    if f"{COUNT_KOREAN} 문항짜리 한국어 C 프로그래밍 퀴즈" not in korean:
-        errors.append("the Korean NAME line is not shown, or not with the count")
+    if "텍스트 콘솔에서 보는 객관식 퀴즈와 답안 채점" not in korean:
+        errors.append("the Korean NAME line is not shown")
     text = " ".join(korean.split())
     errors += [f"the Korean page does not quote {q!r}" for q in QUOTED if q not in text]
     errors += too_wide(korean)
@@ -293,7 +309,7 @@ def stamped(path, epoch):
 
 
 @pytest.mark.native
-def test_debian_package(build_dir, version, pytestconfig):
+def test_debian_package(build_dir, version, pytestconfig, locales):
     build, epoch = build_dir, pytestconfig.getoption("--epoch")
     assert epoch is not None, "--epoch: the release's time stamp"
     debs = glob.glob(os.path.join(build, "exam_*.deb"))
@@ -330,6 +346,9 @@ def test_debian_package(build_dir, version, pytestconfig):
                 complete_run(exe)
             except AssertionError as e:
                 errors.append(f"the complete run: {e}")
+            if korean_help(exe, os.path.join(root, "usr/share/locale"), locales) != \
+                    USAGE_KO.encode():
+                errors.append("no Korean usage from the packaged catalogue")
             errors += hardening(exe, build)
             errors += unmarked(exe, os.path.join(build, "exam"))
     errors += lintian(path)

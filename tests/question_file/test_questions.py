@@ -10,7 +10,7 @@ import pytest
 
 from harness import (COMPLETE, COMPLETED, COUNT, EXIT_BAD_FILE, EXIT_NO_FILE, EXIT_USAGE,
                      OUT_OF_RANGE, USAGE, answer_file, answer_lines, answers, environment,
-                     fed_in_pieces, held, piped_output, run, sheet_of, sheet_output, typed,
+                     fed_in_pieces, held, piped_output, run, sheet_of, sheet_output, told, told_text, typed,
                      windows_path)
 from pty_terminal import korean_env, run_on_pty
 
@@ -116,7 +116,7 @@ def test_command_line(exe, scratch_dir, version, case):
     r = run(exe, COMPLETE, scratch_dir, case.args)
 
     def text(t):
-        return t.format(usage=USAGE, version=version).replace("\n", "\r\n").encode()
+        return told(exe, t.format(usage=USAGE, version=version))
     assert (r.returncode, r.stdout, r.stderr) == (case.status, text(case.stdout),
                                                  text(case.stderr))
     assert answer_file(scratch_dir) == OLD
@@ -233,7 +233,7 @@ def test_the_example_key_and_its_copy(exe, scratch_dir):
     assert r.returncode == 0
     r = run(exe, b"", scratch_dir, ["--mark", arg(exe, EXAMPLE_KEY), "Exam.txt"])
     assert (r.returncode, r.stderr) == (0, b"")
-    assert r.stdout.split(b"\r\n")[1].split() == [b"Exam.txt", b"3/3", b"O", b"O", b"O"]
+    assert told_text(exe, r.stdout).split("\n")[1].split() == ["Exam.txt", "3/3", "O", "O", "O"]
 
 
 KEYS = {
@@ -270,7 +270,7 @@ def test_the_copy_asks_what_the_key_marks(exe, scratch_dir, key):
     assert r.stdout == held(sheet_output(sheet_of(questions)))
     r = run(exe, b"", scratch_dir, ["--mark", arg(exe, path), "Exam.txt"])
     assert (r.returncode, r.stderr) == (0, b"")
-    assert r.stdout.split(b"\r\n")[1].split() == [b"Exam.txt", b"2/2", b"O", b"O"]
+    assert told_text(exe, r.stdout).split("\n")[1].split() == ["Exam.txt", "2/2", "O", "O"]
 
 
 def test_no_copy_of_a_file_that_is_no_key(exe, scratch_dir):
@@ -280,8 +280,8 @@ def test_no_copy_of_a_file_that_is_no_key(exe, scratch_dir):
         f.write(aiken(ONE, answer=True).encode() + b"\n" + aiken(TWO).encode())
     r = run(exe, b"", scratch_dir, ["--copy", arg(exe, path)])
     assert (r.returncode, r.stdout) == (EXIT_BAD_FILE, b"")
-    assert r.stderr == f"exam: {arg(exe, path)}:8: a question without an ANSWER line, which " \
-                       f"marking needs\r\n".encode()
+    assert r.stderr == told(exe, f"exam: {arg(exe, path)}:8: a question without an ANSWER line, "
+                                 "which marking needs\n")
 
 
 # Two choices and five: the bound accepted, one past it refused, with the
@@ -382,6 +382,13 @@ BAD = {
                                'a full-width "\uff21)" where "A)" should stand'),
     "a_full_width_parenthesis": Bad("Q\nA） a\nB） b\n".encode("cp949"), 2,
                                     'a full-width "A\uff09" where "A)" should stand'),
+    "both_full_width": Bad("Q\nＡ） a\nＢ） b\n".encode(), 2,
+                           'a full-width "\uff21\uff09" where "A)" should stand'),
+    "a_full_width_letter_before_a_division": Bad("Q\nＡ) a / b\nB) b\n".encode("cp949"), 2,
+                                                 'a full-width "\uff21)" where "A)" should stand'),
+    "a_blank_before_the_parenthesis": Bad(b"Q\nA ) a\nB ) b\nANSWER: A\n", 2,
+                                          '"A )" where "A)" should stand'),
+    "a_blank_before_the_stop": Bad(b"Q\nA) a\nB . b\n", 3, '"B ." where "B)" should stand'),
     "numbered_choices": Bad(b"Q\n1) a\n2) b\n", 2, 'a choice numbered "1)" where "A)" should stand'),
     "circled_numbers": Bad("Q\n① a\n② b\n".encode(), 2,
                            'a choice numbered "\u2460" where "A)" should stand'),
@@ -452,8 +459,38 @@ def test_bad_file(exe, scratch_dir, case):
     with open(path, "wb") as f:
         f.write(case.data)
     where = arg(exe, path) + (f":{case.line}" if case.line else "")
-    refused(exe, scratch_dir, path, EXIT_BAD_FILE,
-            f"exam: {where}: {case.reason}\r\n".encode("cp949"))
+    refused(exe, scratch_dir, path, EXIT_BAD_FILE, told(exe, f"exam: {where}: {case.reason}\n"))
+
+
+# What a message quotes of a line reaches the instructor as written, whatever
+# the file's encoding, on a terminal and in a pipe alike, in the locale's set.
+QUOTED = {
+    "circled_numbers": ("Q\n① a\n② b\n", 2, 'a choice numbered "①" where "A)" should stand'),
+    "answer_in_korean": ("Q\nA) a\nB) b\n정답: B\n", 4, '"정답:" where "ANSWER:" should stand'),
+    "a_full_width_letter": ("Q\nＡ) a / b\nＢ) b\n", 2,
+                            'a full-width "Ａ)" where "A)" should stand'),
+}
+
+
+@pytest.mark.native
+@pytest.mark.parametrize("shown", ["piped", "terminal"])
+@pytest.mark.parametrize("locale", ["C.UTF-8", "ko_KR.EUC-KR"])
+@pytest.mark.parametrize("encoding", ["utf-8", "cp949"])
+@pytest.mark.parametrize("case", QUOTED.values(), ids=QUOTED.keys())
+def test_a_quote_as_written(exe, scratch_dir, locales, case, encoding, locale, shown):
+    text, line, reason = case
+    path = os.path.join(scratch_dir, "q.txt")
+    with open(path, "wb") as f:
+        f.write(text.encode(encoding))
+    env = dict(korean_env(locale, locales), TERM="dumb")
+    message = f"exam: {path}:{line}: {reason}\n".encode(locale.split(".")[1])
+    if shown == "piped":
+        r = run(exe, COMPLETE, scratch_dir, ["-q", path], env=env)
+        assert (r.returncode, r.stdout, r.stderr) == (EXIT_BAD_FILE, b"", message)
+    else:
+        out, status = run_on_pty([exe, "-q", path], scratch_dir, env, COMPLETE)
+        assert (status, out) == (EXIT_BAD_FILE, message)
+    assert not os.path.exists(os.path.join(scratch_dir, "Exam.txt"))
 
 
 # A pipe named by a path is POSIX's: Wine opens a FIFO without waiting for
@@ -471,7 +508,7 @@ def test_a_file_read_through_a_pipe(exe, scratch_dir, case):
             assert r.stdout == held(sheet_output(sheet_of(case.questions)))
             return
         refused(exe, scratch_dir, path, EXIT_BAD_FILE,
-                f"exam: {arg(exe, path)}: {case.reason}\r\n".encode())
+                told(exe, f"exam: {arg(exe, path)}: {case.reason}\n"))
 
 
 # What cannot be read, and the system's reason: the C library's, and
@@ -497,7 +534,7 @@ def test_unreadable_file(exe, scratch_dir, what):
         with open(path, "wb") as f:
             f.write(aiken(TWO).encode())
         os.chmod(path, 0)
-    refused(exe, scratch_dir, path, EXIT_NO_FILE, f"exam: {arg(exe, path)}: {why}\r\n".encode())
+    refused(exe, scratch_dir, path, EXIT_NO_FILE, told(exe, f"exam: {arg(exe, path)}: {why}\n"))
 
 
 # A folder and a file named in Hangul, with blanks: on Windows the path is
@@ -523,8 +560,7 @@ def test_a_path_in_hangul(exe, scratch_dir, encoding):
     with open(path, "ab") as f:
         f.write(b"\nQ\nA) a\n")
     r = run(exe, COMPLETE, scratch_dir, ["-q", arg(exe, path)], env=dict(environment(), **utf8))
-    named = arg(exe, path).encode("cp949" if exe.endswith(".exe") else "utf-8")
     assert (r.returncode, r.stdout) == (EXIT_BAD_FILE, b"")
-    assert r.stderr == b"exam: " + named + b":14: a question needs two to five choices, A to E; " \
-                                           b"this one has 1\r\n"
+    assert r.stderr == told(exe, f"exam: {arg(exe, path)}:14: a question needs two to five "
+                                 "choices, A to E; this one has 1\n")
     assert answer_file(scratch_dir) == answer_lines(1, 2)

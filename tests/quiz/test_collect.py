@@ -17,7 +17,7 @@ import pytest
 from harness import (ANSWERS_UNSAVED, COMPLETE, COMPLETED, COUNT, EXIT_NO_FOLDER, EXIT_REFUSED,
                      STUDENT_NUMBER_PROMPT, STUDENT_NUMBER_WRONG, CLOSING_WORD, answer_lines,
                      answers, command, environment, held, intro, piped_output, question, run,
-                     typed)
+                     told_text, typed)
 from pty_terminal import korean_env, run_on_pty
 
 # The account the tests run as, as the system has it; Wine's is the same.
@@ -130,12 +130,12 @@ def test_a_folder_that_takes_no_file(exe, box, kind):
         os.chmod(box, 0o755)
     assert r.returncode == EXIT_NO_FOLDER
     assert r.stdout == held(intro() + ANSWERS_UNSAVED + "\n")
-    said = r.stderr.decode("cp949")
+    said = told_text(exe, r.stderr)
     name = os.path.join(folder, f"{LOGIN}.txt")
     if exe.endswith(".exe"):
         assert said.startswith("exam: ") and f"{LOGIN}.txt: " in said and said.count("\n") == 1
     else:
-        assert said == f"exam: {name}: {why}\r\n"
+        assert said == f"exam: {name}: {why}\n"
     assert os.listdir(here(box)) == []
 
 

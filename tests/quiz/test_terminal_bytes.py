@@ -306,7 +306,8 @@ def test_a_terminal_without_the_converter_it_needs(exe, scratch_dir, locales, xt
         assert_wrote(out, expected(xterm_clear, "UTF-8" in locale))
         assert_completed(status, scratch_dir)
         return
-    assert_wrote(out, f"exam: {named}: {NO_CONVERTER}\r\n".encode())
+    # On POSIX a message ends in LF alone, as the terminal driver expects.
+    assert_wrote(out, f"exam: {named}: {NO_CONVERTER}\n".encode())
     assert_ended(status, scratch_dir, EXIT_UNSHOWN, old)
 
 
@@ -335,5 +336,5 @@ def test_a_terminal_without_the_converter_to_its_own_set(exe, scratch_dir, local
         f.write(old)
     out, status = run_on_pty(without_the_module("KOI8-R.so", [exe]), scratch_dir, env,
                              COMPLETE)
-    assert_wrote(out, f"exam: KOI8-R: {NO_CONVERTER}\r\n".encode())
+    assert_wrote(out, f"exam: KOI8-R: {NO_CONVERTER}\n".encode())
     assert_ended(status, scratch_dir, EXIT_UNSHOWN, old)
