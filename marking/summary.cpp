@@ -34,8 +34,8 @@ void files_label(std::size_t n, char *out)
 
 // One summary row: its label, then a cell a question, empty where cell
 // gives (std::size_t)-1, a choice the question has not.
-void write_row(const char *label, const mark_key &key, mark_form form,
-    const mark_columns &w, std::size_t (*cell)(std::size_t q, std::size_t arg), std::size_t arg)
+void write_row(const char *label, const mark_key &key, mark_form form, const mark_columns &w,
+    std::size_t (*cell)(std::size_t q, std::size_t arg), std::size_t arg)
 {
 	char d[CON_DECIMAL_MAX];
 	if (form == MARK_CSV) {
