@@ -9,6 +9,10 @@ void con_put_error(const char *text);
 // Writes "program: what: why" and a line end to standard error, why
 // looked up in the catalogue.
 void con_warn(const char *what, const char *why);
+// Writes "program: said" and a line end to standard error: a whole
+// sentence already taken from the catalogue, so that a language can order
+// its parts as it needs.
+void con_warn_sentence(const char *said);
 // Writes "program: what:line: why", or with line 0 "program: what: why",
 // and a line end to standard error.
 void con_warn_at(const char *what, std::size_t line, const char *why);

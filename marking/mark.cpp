@@ -292,8 +292,8 @@ void warn_left_out(std::size_t left_out, std::size_t count)
 	char what[LABEL_ROOM], some[24], all[24];
 	con_decimal(left_out, some);
 	con_decimal(count, all);
-	con_fill(what, sizeof what, con_text_plural(mark_left_out_of, count), some, all);
-	con_warn(what, mark_left_out);
+	con_fill(what, sizeof what, con_text_plural(mark_left_out, count), some, all);
+	con_warn_sentence(what);
 }
 
 } // namespace

@@ -13,8 +13,7 @@ extern const char mark_head_right[];
 extern const char mark_head_of[];
 extern const char verdict_letters[4];
 extern const plural_text mark_files_count;
-extern const plural_text mark_left_out_of;
-extern const char mark_left_out[];
+extern const plural_text mark_left_out;
 // By the question's count of choices, 2 to 5.
 extern const char *const not_an_answer[6];
 extern const char too_many_answers[];
