@@ -12,7 +12,7 @@ const char verdict_letters[4] = "OX-";
 // its plural by the second count.
 const plural_text mark_files_count = NP_("%s file", "%s files");
 const plural_text mark_left_out = NP_("%s of %s answer file: left out, named above",
-                                      "%s of %s answer files: left out, named above");
+    "%s of %s answer files: left out, named above");
 const char *const not_an_answer[6] = {
     nullptr,
     nullptr,
