@@ -11,6 +11,7 @@
 #define EX_DATAERR 65 // a question file the program cannot ask or mark by
 #define EX_NOINPUT 66 // a question file that cannot be read
 #define EX_UNAVAILABLE 69 // a terminal that cannot be shown the texts
+#define EX_CANTCREAT 73 // --answers' folder, where no answer file can be made
 #endif
 
 constexpr int EXIT_REFUSED = 1; // an answer that is not 1 to 4

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "console/catalogue.h"
 #include "console/diagnostics.h"
 #include "console/files.h"
@@ -8,9 +10,33 @@
 #include "marking/mark.h"
 #include "options.h"
 #include "quiz/asked.h"
+#include "quiz/collect.h"
 #include "quiz/quiz.h"
+#include "quiz/student_number.h"
 #include "quiz/texts.h"
 #include "texts.h"
+
+// Who the answers in --answers' folder are named for: the number the
+// examinee types where the lab's PCs share one account, else the login
+// name the system runs the quiz under.
+static const char *examinee(const exam_options &o)
+{
+	static student_number number;
+	static char login[256];
+	if (o.student_number) {
+		number = ask_student_number();
+		return number.digits;
+	}
+	std::size_t len = sys_login_name(login, sizeof login);
+	// A name that would reach out of the folder names no file in it.
+	if (len == 0 || std::strchr(login, '/') != nullptr || std::strchr(login, '\\') != nullptr ||
+	    std::strcmp(login, ".") == 0 || std::strcmp(login, "..") == 0) {
+		con_put_line(answers_unsaved);
+		con_warn(o.answers, answers_no_login);
+		con_exit(EX_CANTCREAT);
+	}
+	return login;
+}
 
 int main(int argc, char **argv)
 {
@@ -38,8 +64,12 @@ int main(int argc, char **argv)
 		asked_load(o.questions);
 	show_intro();
 
-	const char *why;
-	stream *answers = con_open_write(answer_file, &why);
+	const char *why = nullptr;
+	const char *name = answer_file;
+	// collect_open ends the program itself where it cannot make the file,
+	// so only con_open_write's null leaves why to be told.
+	stream *answers = o.answers != nullptr ? collect_open(o.answers, examinee(o), &name)
+	                                       : con_open_write(answer_file, &why);
 	bool kept = answers != nullptr;
 	if (kept) {
 		for (int n = 0; n < asked_count(); n++)
@@ -47,6 +77,6 @@ int main(int argc, char **argv)
 		kept = con_close(answers, &why) == 0;
 	}
 	if (!kept)
-		con_warn(answer_file, why);
+		con_warn(name, why);
 	con_exit(exit_status(kept, 0));
 }

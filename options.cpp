@@ -10,7 +10,7 @@
 namespace {
 
 // The long options' values beyond the short letters.
-enum : int { OPT_HELP = 256, OPT_VERSION, OPT_MARK, OPT_CSV, OPT_COPY };
+enum : int { OPT_HELP = 256, OPT_VERSION, OPT_MARK, OPT_CSV, OPT_COPY, OPT_ANSWERS, OPT_NUMBER };
 
 const option long_options[] = {
     {"questions", required_argument, nullptr, 'q'},
@@ -19,6 +19,8 @@ const option long_options[] = {
     {"mark", required_argument, nullptr, OPT_MARK},
     {"csv", no_argument, nullptr, OPT_CSV},
     {"copy", required_argument, nullptr, OPT_COPY},
+    {"answers", required_argument, nullptr, OPT_ANSWERS},
+    {"student-number", no_argument, nullptr, OPT_NUMBER},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -30,7 +32,7 @@ constexpr char short_options[] = ":q:";
 exam_options wrong(const char *what, const char *why)
 {
 	con_warn(what, why);
-	return exam_options{MODE_WRONG, nullptr, nullptr, false, nullptr, 0};
+	return exam_options{MODE_WRONG, nullptr, nullptr, false, nullptr, 0, nullptr, false};
 }
 
 // The option whose operand optarg is, as its kind was typed: "-q" or
@@ -45,7 +47,7 @@ const char *option_typed(char **argv, const char *letter, const char *word)
 
 exam_options options_parse(int argc, char **argv)
 {
-	exam_options o = {MODE_QUIZ, nullptr, nullptr, false, nullptr, 0};
+	exam_options o = {MODE_QUIZ, nullptr, nullptr, false, nullptr, 0, nullptr, false};
 	const char *copy = nullptr;
 	opterr = 0;
 	optind = 1;
@@ -54,10 +56,12 @@ exam_options options_parse(int argc, char **argv)
 		const char *typed = argv[optind - 1];
 		char letter[3] = {'-', (char)optopt, '\0'};
 		// An empty operand names no file, as a missing one does not.
-		if ((c == 'q' || c == OPT_MARK || c == OPT_COPY) && *optarg == '\0')
+		if ((c == 'q' || c == OPT_MARK || c == OPT_COPY || c == OPT_ANSWERS) &&
+		    *optarg == '\0')
 			return wrong(c == 'q'   ? option_typed(argv, "-q", "--questions")
 			        : c == OPT_MARK ? "--mark"
-			                        : "--copy",
+			        : c == OPT_COPY ? "--copy"
+			                        : "--answers",
 			    usage_no_operand);
 		switch (c) {
 		case 'q': o.questions = optarg; break;
@@ -66,6 +70,8 @@ exam_options options_parse(int argc, char **argv)
 		case OPT_MARK: o.key = optarg; break;
 		case OPT_CSV: o.csv = true; break;
 		case OPT_COPY: copy = optarg; break;
+		case OPT_ANSWERS: o.answers = optarg; break;
+		case OPT_NUMBER: o.student_number = true; break;
 		case ':': return wrong(typed[1] == '-' ? typed : letter, usage_no_operand);
 		default: return wrong(optopt != 0 ? letter : typed, usage_unknown);
 		}
@@ -76,6 +82,8 @@ exam_options options_parse(int argc, char **argv)
 		const char *other = o.questions != nullptr ? "--questions"
 		    : o.key != nullptr                     ? "--mark"
 		    : o.csv                                ? "--csv"
+		    : o.answers != nullptr                 ? "--answers"
+		    : o.student_number                     ? "--student-number"
 		                                           : nullptr;
 		if (other != nullptr)
 			return wrong(other, usage_not_with_copy);
@@ -90,6 +98,9 @@ exam_options options_parse(int argc, char **argv)
 	if (o.key != nullptr) {
 		if (o.questions != nullptr)
 			return wrong("--questions", usage_not_with_mark);
+		if (o.answers != nullptr || o.student_number)
+			return wrong(o.answers != nullptr ? "--answers" : "--student-number",
+			    usage_not_with_mark);
 		if (optind == argc)
 			return wrong("--mark", usage_no_answer_files);
 		o.mode = MODE_MARK;
@@ -99,6 +110,8 @@ exam_options options_parse(int argc, char **argv)
 	}
 	if (o.csv && o.mode == MODE_QUIZ)
 		return wrong("--csv", usage_csv_alone);
+	if (o.student_number && o.answers == nullptr && o.mode == MODE_QUIZ)
+		return wrong("--student-number", usage_number_alone);
 	if (optind < argc)
 		return wrong(argv[optind], usage_extra);
 	return o;

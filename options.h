@@ -19,6 +19,8 @@ struct exam_options {
 	bool csv;
 	char *const *files; // the answer files that --mark marks, and their count
 	int file_count;
+	const char *answers; // --answers' folder; null for Exam.txt here
+	bool student_number; // the answer file named for a number the examinee types
 };
 
 // Reads the options as getopt_long does, reordering them as GNU programs

@@ -12,6 +12,7 @@ extern const char usage_extra[];
 extern const char usage_no_answer_files[];
 extern const char usage_not_with_mark[];
 extern const char usage_csv_alone[];
+extern const char usage_number_alone[];
 // The program's name and version, as --version shows them.
 extern const char version[];
 // The program's name, which begins each of its warnings.

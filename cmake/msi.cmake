@@ -8,6 +8,10 @@ if(NOT CPACK_EXAM_WIXL)
   message(FATAL_ERROR "wixl not found: it makes the Windows Installer package "
     "(Debian: wixl)")
 endif()
+if(NOT CPACK_EXAM_MSIBUILD)
+  message(FATAL_ERROR "msibuild not found: it puts the program on the system's PATH in "
+    "the Windows Installer package (Debian: msitools)")
+endif()
 if(NOT CPACK_EXAM_PYTHON3)
   message(FATAL_ERROR "python3 not found: it fixes the Windows Installer package's "
     "summary (Debian: python3, python3-olefile)")
@@ -29,6 +33,13 @@ execute_process(
   WORKING_DIRECTORY "${staged}" RESULT_VARIABLE failed ERROR_VARIABLE why)
 if(failed)
   message(FATAL_ERROR "${msi}: wixl failed: ${why}")
+endif()
+# The program's folder added to the system's PATH and taken off at
+# uninstall: an Environment table, which wixl does not write.
+execute_process(COMMAND "${CPACK_EXAM_MSIBUILD}" "${msi}" -i "${CPACK_EXAM_MSI_PATH}"
+  RESULT_VARIABLE failed ERROR_VARIABLE why)
+if(failed)
+  message(FATAL_ERROR "${msi}: msibuild could not add the PATH: ${why}")
 endif()
 execute_process(COMMAND "${CPACK_EXAM_PYTHON3}" "${CPACK_EXAM_MSI_SUMMARY}" "${msi}" "${epoch}"
     "${CPACK_EXAM_MSI_UPGRADE_CODE}"

@@ -25,6 +25,11 @@ void sys_hold_ends();
 void sys_allow_ends();
 // Opens name for writing, created or emptied; false with *why on failure.
 bool sys_open_write(stream *f, const char *name, const char **why);
+// Creates name for writing, new, where no file of that name is: never
+// opened over one, and with no permission for others (on POSIX 0640 at
+// most, so that the instructor's group reads it).
+enum open_new_result { OPEN_NEW_MADE, OPEN_NEW_TAKEN, OPEN_NEW_FAILED };
+open_new_result sys_open_new(stream *f, const char *name, const char **why);
 // Closes the file; false when the system reports a failure, with *why
 // unless why is null.
 bool sys_close(stream *f, const char **why);

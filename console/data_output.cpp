@@ -25,7 +25,7 @@ void con_put_data(const char *bytes, std::size_t len)
 		sys_data_out(&con_data);
 		stream_flush(&con_out);
 	}
-	stream_write(&con_data, bytes, len);
+	stream_write_as_is(&con_data, bytes, len);
 }
 
 void con_put_raw(const char *bytes, std::size_t len)

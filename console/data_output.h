@@ -6,8 +6,9 @@
 #include <cstddef>
 
 // Writes bytes to standard output as they are, never converted to a
-// terminal's set, each '\n' as CR LF: data for a file or a program, such
-// as UTF-8. Whatever con_put_line and the rest left before goes first.
+// terminal's set, a '\n' as it is: data for a file or a program, such as
+// UTF-8 with its own CR LF. Whatever con_put_line and the rest left before
+// goes first.
 void con_put_data(const char *bytes, std::size_t len);
 // Writes bytes to standard output as con_put_data does, but each '\n' as it
 // is: a file's own bytes, its line ends included.

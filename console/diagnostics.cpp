@@ -17,7 +17,8 @@ static void warn(const char *what, const char *line, const char *why)
 	sys_hold_ends();
 	con_put(&con_err, con_program);
 	con_put(&con_err, ": ");
-	con_put(&con_err, what);
+	// A file's name as it is, a line feed in it too.
+	stream_write_as_is(&con_err, what, std::strlen(what));
 	if (line != nullptr) {
 		con_put(&con_err, ":");
 		con_put(&con_err, line);

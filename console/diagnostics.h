@@ -6,8 +6,9 @@
 
 // Writes text without a line end to standard error.
 void con_put_error(const char *text);
-// Writes "program: what: why" and a line end to standard error, why
-// looked up in the catalogue.
+// Writes "program: what: why" and a line end to standard error; what, a
+// file's name, as it is, a line feed in it too; why looked up in the
+// catalogue.
 void con_warn(const char *what, const char *why);
 // Writes "program: said" and a line end to standard error: a whole
 // sentence already taken from the catalogue, so that a language can order

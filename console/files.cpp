@@ -22,6 +22,24 @@ stream *con_open_write(const char *name, const char **why)
 	return opened ? &con_file : nullptr;
 }
 
+stream *con_open_new(const char *name, bool *taken, const char **why)
+{
+	*taken = false;
+	if (con_file.write != nullptr) {
+		*why = "too many open files";
+		return nullptr;
+	}
+	sys_hold_ends();
+	open_new_result r = sys_open_new(&con_file, name, why);
+	if (r == OPEN_NEW_MADE)
+		con_file_name = name;
+	else
+		con_file = stream{};
+	sys_allow_ends();
+	*taken = r == OPEN_NEW_TAKEN;
+	return r == OPEN_NEW_MADE ? &con_file : nullptr;
+}
+
 void con_print_int(stream *f, std::int32_t value, const char *text)
 {
 	char digits[1 + CON_DECIMAL_MAX];

@@ -12,4 +12,7 @@
 std::size_t con_name_text(const char *name, char *out, std::size_t room);
 std::size_t con_name_utf8(const char *name, char *out, std::size_t room);
 
+// The separator between a folder's name and a file's in a path.
+char sys_path_separator();
+
 #endif

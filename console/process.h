@@ -2,6 +2,8 @@
 #ifndef CONSOLE_PROCESS_H
 #define CONSOLE_PROCESS_H
 
+#include <cstddef>
+
 // Sets up the standard streams; call first. Warnings then begin with the
 // program's name. Returning from main writes out every open stream, as
 // con_exit does. False, once it has said why, where standard output is a
@@ -11,6 +13,12 @@ bool con_start(const char *program);
 // Replaces the arguments main was given with those a path is opened by: in
 // CP949 on Windows, whatever its code page, as given elsewhere.
 void sys_arguments(int *argc, char ***argv);
+
+// The name of the account that runs the program, as the system has it (not
+// as the environment says, which anyone sets), into out, which holds room
+// bytes, '\0' ended, in the texts' set (CP949 on Windows): its length, 0
+// where none is known.
+std::size_t sys_login_name(char *out, std::size_t room);
 
 // Sleeps ms milliseconds.
 void sys_sleep(unsigned ms);

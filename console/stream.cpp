@@ -165,3 +165,14 @@ int stream_write(stream *s, const char *text, std::size_t len)
 	}
 	return r;
 }
+
+int stream_write_as_is(stream *s, const char *bytes, std::size_t len)
+{
+	int r = 0;
+	for (std::size_t i = 0; i < len; i++) {
+		if (s->end + 1 > STREAM_BUF && stream_flush(s) < 0)
+			r = -1;
+		s->buf[s->end++] = (unsigned char)bytes[i];
+	}
+	return r;
+}

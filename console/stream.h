@@ -43,6 +43,8 @@ int stream_get_number(stream *s, std::int32_t *target);
 // Output. stream_write returns 0 when every byte was taken, -1 when a
 // write made to take them failed.
 int stream_write(stream *s, const char *text, std::size_t len);
+// As stream_write, with every byte as it is: a LF in a file's name stays LF.
+int stream_write_as_is(stream *s, const char *bytes, std::size_t len);
 int stream_flush(stream *s);
 
 inline bool is_white(int c)

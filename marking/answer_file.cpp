@@ -35,8 +35,11 @@ bool answer_file_parse(const unsigned char *data, std::size_t len, std::size_t q
 	while (i < len) {
 		fault->line = n + 1;
 		if (only_empty_lines(data, len, i)) {
-			// A file filled to its room may go on past it.
-			if (len >= answer_file_room(questions)) {
+			std::size_t empty = 0;
+			for (; i < len; i++)
+				empty += data[i] == '\n';
+			if (empty > ANSWER_FILE_EMPTY_LINES) {
+				fault->line = n + ANSWER_FILE_EMPTY_LINES + 1;
 				fault->reason = answers_too_long;
 				return false;
 			}
@@ -56,6 +59,12 @@ bool answer_file_parse(const unsigned char *data, std::size_t len, std::size_t q
 		}
 		answers[n++] = (std::uint8_t)(data[i] - '0');
 		i = end < len ? end + 1 : len;
+	}
+	// The reader stops at the room, which no answer file fills.
+	if (len >= answer_file_room(questions)) {
+		fault->line = n + 1;
+		fault->reason = answers_too_long;
+		return false;
 	}
 	for (; n < questions; n++)
 		answers[n] = 0;

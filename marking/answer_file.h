@@ -8,15 +8,16 @@
 #include <cstddef>
 #include <cstdint>
 
-// The empty lines an answer file may end in, CR LF each.
+// The empty lines an answer file may end in, LF or CR LF each; the texts
+// name the number.
 constexpr std::size_t ANSWER_FILE_EMPTY_LINES = 32;
 
-// The bytes an answer file of n questions can hold, and one more, so that
-// a file read into a buffer of this size and filled is known to be longer:
-// the UTF-8 mark, each answer's line, the empty lines at the end.
+// The bytes read of an answer file of n questions: the UTF-8 mark, each
+// answer's line, the empty lines at the end and one more, CR LF each, and
+// a byte, so that every fault of a longer file is within them, at its line.
 constexpr std::size_t answer_file_room(std::size_t questions) noexcept
 {
-	return 3 + 4 * questions + 2 * ANSWER_FILE_EMPTY_LINES + 1;
+	return 3 + 4 * questions + 2 * (ANSWER_FILE_EMPTY_LINES + 1) + 1;
 }
 
 struct answer_fault {

@@ -14,7 +14,7 @@ static bool from_file;
 
 void asked_load(const char *name)
 {
-	if (int status = question_file_load(name, &file_sheet, nullptr, nullptr))
+	if (int status = question_file_load(name, nullptr, &file_sheet, nullptr, nullptr))
 		con_exit(status);
 	// The key is the instructor's alone: whatever the quiz can read, the
 	// examinee running it can read too.

@@ -7,6 +7,12 @@
 // The built-in sheet's questions, as the build counts them.
 constexpr int QUESTIONS = EXAM_QUESTIONS;
 
+// A student number's digits (--student-number).
+constexpr unsigned STUDENT_NUMBER_MIN = 4;
+constexpr unsigned STUDENT_NUMBER_MAX = 12;
+// The starts by one examinee whose files --answers keeps apart.
+constexpr unsigned COLLECT_STARTS_MAX = 99;
+
 // Asks the terminal how wide it draws the box, then shows the banner and
 // the start prompt; returns only on a reply that begins with Y, y or the ㅛ
 // that the Y key types in Hangul mode.

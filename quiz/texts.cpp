@@ -89,6 +89,12 @@ const char choice_separator[4] = " / ";
 const char answer_prompt[] = ":> - - 답 : ";
 const char out_of_range[] = "범위를 벗어 난 숫자입니다.";
 const char answer_file[] = "Exam.txt";
+const char answers_suffix[] = ".txt";
+const char student_number_prompt[] = "학번 : ";
+const char student_number_wrong[] = "학번은 숫자 4~12자리입니다. 다시 입력하십시오.";
+const char answers_unsaved[] = "답안을 저장할 수 없습니다. 감독자에게 알리십시오.";
+const char answers_path_too_long[] = N_("a folder's name too long for an answer file in it");
+const char answers_no_login[] = N_("no login name that names a file, for --answers");
 // A question file given to the quiz with the key's ANSWER lines in it.
 const char answers_in_the_quiz[] = N_("an ANSWER line, which every examinee could read: ask the "
                                       "copy that \"exam --copy key > copy\" writes");

@@ -36,6 +36,15 @@ extern const question sheet[];
 extern const char answer_prompt[];
 extern const char out_of_range[];
 extern const char answer_file[];
+// The answers in the class's folder (--answers): the file's ending, the
+// student number's prompt and its fault, and what the examinee is told
+// where the folder takes no file.
+extern const char answers_suffix[];
+extern const char student_number_prompt[];
+extern const char student_number_wrong[];
+extern const char answers_unsaved[];
+extern const char answers_path_too_long[];
+extern const char answers_no_login[];
 // How a question file's question is set out: question_prefix, its number,
 // number_end and its text; choices_prefix, then each choice's number,
 // number_end and text, choice_separator between them.

@@ -97,6 +97,18 @@ bool sys_open_write(stream *f, const char *name, const char **why)
 	return true;
 }
 
+open_new_result sys_open_new(stream *f, const char *name, const char **why)
+{
+	int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0640);
+	if (fd < 0) {
+		*why = system_reason(errno);
+		return errno == EEXIST ? OPEN_NEW_TAKEN : OPEN_NEW_FAILED;
+	}
+	f->handle = fd;
+	f->write = write_fd;
+	return OPEN_NEW_MADE;
+}
+
 bool sys_close(stream *f, const char **why)
 {
 	if (close(fd_of(f)) == 0)

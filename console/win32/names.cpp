@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "console/backend.h"
+#include "console/names.h"
 #include "encoding/cp949.h"
 
 std::size_t sys_name_decode(const char *name, std::uint32_t *out, std::size_t room)
@@ -24,4 +25,9 @@ std::size_t sys_name_decode(const char *name, std::uint32_t *out, std::size_t ro
 		}
 	}
 	return count;
+}
+
+char sys_path_separator()
+{
+	return '\\';
 }

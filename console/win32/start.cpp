@@ -76,6 +76,28 @@ bool sys_open_write(stream *f, const char *name, const char **why)
 	return true;
 }
 
+open_new_result sys_open_new(stream *f, const char *name, const char **why)
+{
+	// The folder's name comes in CP949, as the arguments do; others may read
+	// the file while it is open, as the instructor's marking does.
+	static WCHAR wide[MAX_PATH * 4];
+	if (MultiByteToWideChar(CP949, 0, name, -1, wide, sizeof wide / sizeof wide[0]) == 0) {
+		*why = system_reason(GetLastError());
+		return OPEN_NEW_FAILED;
+	}
+	HANDLE h = CreateFileW(wide, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+	    FILE_ATTRIBUTE_NORMAL, nullptr);
+	if (h == INVALID_HANDLE_VALUE) {
+		DWORD e = GetLastError();
+		*why = system_reason(e);
+		return e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS ? OPEN_NEW_TAKEN
+		                                                           : OPEN_NEW_FAILED;
+	}
+	f->handle = (std::intptr_t)h;
+	f->write = write_handle;
+	return OPEN_NEW_MADE;
+}
+
 bool sys_close(stream *f, const char **why)
 {
 	if (CloseHandle(handle_of(f)))

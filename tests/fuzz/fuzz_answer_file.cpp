@@ -29,8 +29,9 @@ bool empty_from(const std::string &data, std::size_t at)
 }
 
 // The rules over the data split at each LF, after a UTF-8 mark at the
-// start: a line is a digit 1 to its question's count of choices and a blank or none, then a CR
-// where the LF follows; the last may lack its end; empty lines may end the file, within its room.
+// start: a line is a digit 1 to its question's count of choices and a
+// blank or none, then a CR where the LF follows; the last may lack its end;
+// 32 empty lines at most may end the file.
 bool by_lines(const std::string &data, std::size_t questions, const std::uint8_t *choices,
     std::vector<int> *answers, std::size_t *bad_line)
 {
@@ -39,8 +40,13 @@ bool by_lines(const std::string &data, std::size_t questions, const std::uint8_t
 	std::size_t at = data.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
 	for (; at < data.size(); line++) {
 		*bad_line = line + 1;
-		if (empty_from(data, at))
-			return data.size() < answer_file_room(questions);
+		if (empty_from(data, at)) {
+			std::size_t empty = 0;
+			for (; at < data.size(); at++)
+				empty += data[at] == '\n';
+			*bad_line = line + ANSWER_FILE_EMPTY_LINES + 1;
+			return empty <= ANSWER_FILE_EMPTY_LINES;
+		}
 		std::size_t lf = data.find('\n', at);
 		std::string l =
 		    data.substr(at, lf == std::string::npos ? std::string::npos : lf - at);

@@ -94,13 +94,24 @@ EXIT_UNSHOWN = 69
 EXIT_USAGE, EXIT_BAD_FILE, EXIT_NO_FILE = 64, 65, 66
 # Marking: answer files that were none, named and left out, the rest marked.
 EXIT_LEFT_OUT = 3
+# --answers: a folder where the examinee's answer file cannot be made.
+EXIT_NO_FOLDER = 73
+# --answers and --student-number: the number's prompt and its fault, and
+# what the examinee is told where the folder takes no file.
+STUDENT_NUMBER_PROMPT = "학번 : "
+STUDENT_NUMBER_WRONG = "학번은 숫자 4~12자리입니다. 다시 입력하십시오."
+ANSWERS_UNSAVED = "답안을 저장할 수 없습니다. 감독자에게 알리십시오."
 # The help, which a fault on the command line shows on standard error.
-USAGE = ("usage: exam [-q file]\n"
+USAGE = ("usage: exam [-q file] [--answers=dir [--student-number]]\n"
          "       exam [--csv] --mark key file ...\n"
          "       exam --copy key > copy\n"
          "       exam --help | --version\n"
          "  -q file, --questions=file  ask the questions of file, written in the\n"
          "                             Aiken format, instead of the built-in ones\n"
+         "  --answers=dir              save the answers in dir, in a new file named\n"
+         "                             for the examinee's login name\n"
+         "  --student-number           name that file for a student number, asked\n"
+         "                             after the start prompt\n"
          "  --mark=key file ...        mark the answer files against key, a question\n"
          "                             file with an ANSWER line for every question\n"
          "  --csv                      write the marks as CSV, for a spreadsheet\n"
@@ -111,13 +122,17 @@ USAGE = ("usage: exam [-q file]\n"
          "  --version                  show the name and the version\n")
 # The same in Korean, from the program's catalogue, where the user's
 # language is Korean.
-USAGE_KO = ("사용법: exam [-q 문제파일]\n"
+USAGE_KO = ("사용법: exam [-q 문제파일] [--answers=디렉터리 [--student-number]]\n"
             "       exam [--csv] --mark 정답파일 답안파일 ...\n"
             "       exam --copy 정답파일 > 사본\n"
             "       exam --help | --version\n"
             "  -q 문제파일, --questions=문제파일\n"
             "                             내장 문제 대신, Aiken 형식으로 쓴 문제 파일의\n"
             "                             문제를 냅니다\n"
+            "  --answers=디렉터리         답안을 디렉터리에 응시자의 로그인 이름으로\n"
+            "                             새로 만든 파일로 저장합니다\n"
+            "  --student-number           그 파일의 이름을 시작 프롬프트 뒤에 묻는\n"
+            "                             학번으로 짓습니다\n"
             "  --mark=정답파일 답안파일 ...\n"
             "                             답안 파일을 정답 파일에 맞추어 채점합니다.\n"
             "                             정답 파일은 모든 문제에 ANSWER 줄이 있는\n"

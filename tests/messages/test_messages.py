@@ -4,6 +4,8 @@ Windows the interface language) is Korean, in English under C.UTF-8,
 `file:line:` in both; natively in the locale's set with LF line ends, to
 a pipe as to a terminal, so that sort reads the table."""
 
+import csv
+import io
 import os
 import subprocess
 
@@ -28,13 +30,25 @@ MESSAGES = {
                       "답안 줄은 1부터 4까지의 숫자 하나여야 합니다"),
     "left_out": ("1 of 2 answer files: left out, named above",
                  "답안 파일 2개 가운데 위에 적은 1개는 채점하지 않았습니다"),
-    "no_answer_line": ("a question without an ANSWER line, which marking needs",
+    "no_answer_line": ("read as the key (--mark's file): "
+                       "a question without an ANSWER line, which marking needs",
+                       "--mark의 정답 파일로 읽은 파일입니다. "
                        "ANSWER 줄이 없는 문제입니다. 채점하려면 모든 문제에 ANSWER 줄이 있어야 "
                        "합니다"),
+    "key_skipped": ("the key (--mark's file), not marked as an answer file",
+                    "정답 파일(--mark의 파일)이므로 답안 파일로 채점하지 않았습니다"),
+    "named_again": ("named again, marked once", "두 번 주어진 파일이라 한 번만 채점했습니다"),
 }
-# The table's head and its count of files.
-HEADS = {"en": (["file", "right", "1", "2"], "{n} files"),
-         "ko": (["파일", "맞힌", "수", "1", "2"], "파일 {n}개")}
+# The table's head, its count of files, the summary rows' labels after
+# it, a left-out file's row and the CSV's column for its reason.
+HEADS = {"en": (["file", "right", "1", "2"], "{n} files",
+                ["answer", "chose 1", "chose 2", "chose 3", "chose 4", "no answer"],
+                "left out: line 1: an answer line is a digit 1 to 4, as the quiz writes it",
+                "left out"),
+         "ko": (["파일", "맞힌", "수", "1", "2"], "파일 {n}개",
+                ["정답", "보기 1 선택", "보기 2 선택", "보기 3 선택", "보기 4 선택", "답 없음"],
+                "채점하지 않음: 줄 1: 답안 줄은 1부터 4까지의 숫자 하나여야 합니다",
+                "채점하지 않은 까닭")}
 
 
 def language_env(exe, locale, locales):
@@ -102,22 +116,35 @@ def test_the_command_line_and_the_files_in_the_users_language(exe, scratch_dir, 
     r = run_in(exe, scratch_dir, env, "--mark", "key.txt", "b.txt")
     assert r.stderr == told(exe, f"exam: key.txt:8: {said('no_answer_line')}\n")
 
+    with open(os.path.join(scratch_dir, "key.txt"), "w", encoding="utf-8") as f:
+        f.write(KEY)
+    r = run_in(exe, scratch_dir, env, "--mark", "key.txt", "key.txt", "b.txt", "b.txt")
+    assert r.returncode == 0
+    assert r.stderr == told(exe, f"exam: key.txt: {said('key_skipped')}\n"
+                                 f"exam: b.txt: {said('named_again')}\n")
+
 
 @pytest.mark.parametrize("locale, k", LANGUAGES, ids=["english", "korean"])
 def test_the_marking_table_in_the_users_language(exe, scratch_dir, locales, locale, k):
     make_files(scratch_dir)
     env = language_env(exe, locale, locales)
-    r = run_in(exe, scratch_dir, env, "--mark", "key.txt", HANGUL_NAME, "b.txt")
-    assert (r.returncode, r.stderr) == (0, b"")
+    r = run_in(exe, scratch_dir, env, "--mark", "key.txt", HANGUL_NAME, "b.txt", "bad.txt")
+    assert r.returncode == EXIT_LEFT_OUT
     lines = told_text(exe, r.stdout).split("\n")
-    head, count = HEADS[("en", "ko")[k]]
+    head, count, labels, left_out, column = HEADS[("en", "ko")[k]]
     assert lines[0].split() == head
     assert lines[1].split() == HANGUL_NAME.split() + ["2/2", "O", "O"]
-    assert lines[3].startswith(count.format(n=2) + " ")
-    # The CSV's head too, in UTF-8 as the whole CSV.
-    r = run_in(exe, scratch_dir, env, "--csv", "--mark", "key.txt", "b.txt")
-    first = r.stdout[3:].split(b"\r\n")[0].decode("utf-8")
-    assert first.split(",")[0] == head[0]
+    assert lines[3].startswith("bad.txt") and lines[3].endswith("  " + left_out)
+    assert lines[4] == ""
+    assert lines[5].startswith(count.format(n=2) + " ")
+    # Each label, then its counts right-aligned under the questions.
+    assert [line[:-4].rstrip() for line in lines[6:12]] == labels
+    # The CSV's heads and the reason too, in UTF-8 as the whole CSV.
+    r = run_in(exe, scratch_dir, env, "--csv", "--mark", "key.txt", "b.txt", "bad.txt")
+    rows = list(csv.reader(io.StringIO(r.stdout[3:].decode("utf-8"), newline="")))
+    assert (rows[0][0], rows[0][-1]) == (head[0], column)
+    assert rows[2] == ["bad.txt", "", "", "", "", left_out.split(": ", 1)[1]]
+    assert [row[0] for row in rows[5:11]] == labels
 
 
 @pytest.mark.native

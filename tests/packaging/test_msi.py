@@ -11,6 +11,7 @@ the Windows program; the older version is built from a copy of the source
 tree's tracked files."""
 
 import os
+import pwd
 import subprocess
 
 import pytest
@@ -25,7 +26,11 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 EXAMPLE = os.path.join(ROOT, "doc", "examples", "questions.txt")
 UPGRADE_CODE = "{A45F3E51-7616-461C-A9CF-004948AA7F25}"
 SHORTCUT_ARGUMENTS = ('/d /c start "exam" /d "%HOMEDRIVE%%HOMEPATH%" "[INSTALLDIR]exam.exe"'
-                      "[QUESTIONS_ARGUMENT]")
+                      "[QUESTIONS_ARGUMENT][ANSWERS_ARGUMENT][NUMBER_ARGUMENT]")
+# The program's folder added to the system's PATH at install, taken off at
+# uninstall.
+PATH_ROW = {"Environment": "PATH", "Name": "=-*PATH", "Value": "[~];[INSTALLDIR]",
+            "Component_": "Program"}
 DOWNGRADE = "A newer version of exam is already installed: remove it first to install this one."
 FILES = ["LICENSE.txt", "README.ko.txt", "README.txt", "exam.exe"]
 UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
@@ -67,6 +72,11 @@ def tables(msi, version):
             "Target": "[SystemFolder]cmd.exe", "Arguments": SHORTCUT_ARGUMENTS}
     if len(shortcuts) != 1 or any(shortcuts[0].get(k) != v for k, v in want.items()):
         errors.append(f"shortcuts {shortcuts}, expected one with {want}")
+    if table(msi, "Environment") != [PATH_ROW]:
+        errors.append(f"the Environment table is {table(msi, 'Environment')}, not {PATH_ROW}")
+    sequence = {r["Action"] for r in table(msi, "InstallExecuteSequence")}
+    if not {"WriteEnvironmentStrings", "RemoveEnvironmentStrings"} <= sequence:
+        errors.append("the PATH is neither written at install nor removed at uninstall")
     # Apps & features offers to remove it, or to repair it, not to modify it.
     if props.get("ARPNOMODIFY") != "1":
         errors.append(f"ARPNOMODIFY is {props.get('ARPNOMODIFY')!r}, expected '1'")
@@ -325,6 +335,61 @@ def test_from_the_shortcut_the_quiz_asks_the_file_given_as_questions(prefix, msi
     assert answer_file(prefix.unix(prefix.home)) == b"5 \r\n3 \r\n"
 
 
+# The class's folder given at install time, its name with a blank and Hangul.
+ANSWERS_FOLDER = r"C:\답안 모음"
+
+
+def test_from_the_shortcut_the_answers_go_to_the_folder_given_as_answers(prefix, msi, upgrade):
+    """Installed again with ANSWERS, the shortcut saves each start's answers
+    in that folder under the login name, a second start's beside the first,
+    and none in the home folder."""
+    folder = prefix.unix(ANSWERS_FOLDER)
+    os.makedirs(folder, exist_ok=True)
+    before = answer_file(prefix.unix(prefix.home))
+    status, _ = prefix.run("msiexec", "/i", msi, "REINSTALL=ALL", "REINSTALLMODE=vomus",
+                           "ANSWERS=" + ANSWERS_FOLDER, "/qn", env={"LC_ALL": "C.UTF-8"})
+    assert status == 0, "msiexec /i REINSTALL=ALL ANSWERS=..."
+    for _ in range(2):
+        errors = from_shortcut(prefix, ["y", *map(str, ANSWERS)], kept=False)
+        assert not errors, "\n".join(errors)
+    login = pwd.getpwuid(os.getuid()).pw_name
+    assert sorted(os.listdir(folder)) == [f"{login}-2.txt", f"{login}.txt"]
+    for name in os.listdir(folder):
+        assert open(os.path.join(folder, name), "rb").read() == COMPLETED
+    assert answer_file(prefix.unix(prefix.home)) == before, "Exam.txt written in the home folder"
+
+
+SYSTEM_ENVIRONMENT = r"HKLM\System\CurrentControlSet\Control\Session Manager\Environment"
+
+
+def system_path(wine):
+    """The system's PATH as the registry holds it."""
+    _, text = wine.run("reg", "query", SYSTEM_ENVIRONMENT, "/v", "PATH")
+    return next(line.split(None, 2)[2] for line in text.splitlines()
+                if line.strip().startswith("PATH"))
+
+
+def found_by_name(wine):
+    """exam.exe run by its name alone in a new cmd: the status and what it
+    wrote."""
+    return wine.run("cmd", "/c", "exam.exe --version")
+
+
+def test_found_by_name_in_a_new_cmd(prefix, version, upgrade):
+    folder = r"C:\Program Files (x86)\exam" + "\\"
+    path = system_path(prefix)
+    assert path.split(";").count(folder) == 1, path
+    # Wine's msiexec leaves the separator of the older version's part that
+    # the upgrade took off, and Wine's cmd stops at an empty part: neither
+    # is Windows', whose installer takes the separator too.
+    tidy = ";".join(p for p in path.split(";") if p)
+    status, _ = prefix.run("reg", "add", SYSTEM_ENVIRONMENT, "/v", "PATH", "/t", "REG_EXPAND_SZ",
+                           "/d", tidy, "/f")
+    assert status == 0
+    status, out = found_by_name(prefix)
+    assert (status, out.strip()) == (0, f"exam {version}")
+
+
 def test_an_older_version_is_refused(prefix, msi, older_msi, version, upgrade):
     log = os.path.join(os.path.dirname(prefix.log), "downgrade.log")
     status, _ = prefix.run("msiexec", "/i", older_msi, "/qn", "/l*v", log)
@@ -347,4 +412,9 @@ def test_a_silent_uninstall_removes_the_program_and_its_shortcut(prefix, msi, up
     assert not os.path.exists(prefix.unix(r"C:\Program Files (x86)\exam\exam.exe")), \
         "exam.exe stays"
     assert prefix.shortcut() is None, "the shortcut stays"
+    assert r"\exam" not in system_path(prefix), "the PATH keeps the program's folder"
+    # Not run: Wine's cmd ends with 0 where the separator it left makes an
+    # empty part, Windows' with 9009, so the output tells.
+    _, out = found_by_name(prefix)
+    assert "exam" not in out, "exam.exe still found by name after the uninstall"
     assert os.path.exists(answers), "the examinee's Exam.txt went with it"

@@ -29,9 +29,10 @@ NATIVE_FILES = {"bin/exam", "share/man/man1/exam.1.gz", "share/man/ko/man1/exam.
                 "share/doc/exam/examples/questions.txt", "share/doc/exam/examples/key.txt",
                 "share/locale/ko/LC_MESSAGES/exam.mo"}
 SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "QUESTION FILES", "MARKING",
-            "THE ANSWER FILE", "EXIT STATUS", "SIGNALS", "ENVIRONMENT", "FILES", "EXAMPLES"]
-KOREAN_SECTIONS = ["이름", "요약", "설명", "옵션", "문제 파일", "채점", "답안 파일", "종료 상태",
-                   "시그널", "환경", "파일", "예제"]
+            "COLLECTING A CLASS", "THE ANSWER FILE", "EXIT STATUS", "SIGNALS", "ENVIRONMENT",
+            "FILES", "EXAMPLES"]
+KOREAN_SECTIONS = ["이름", "요약", "설명", "옵션", "문제 파일", "채점", "한 반의 답안 걷기",
+                   "답안 파일", "종료 상태", "시그널", "환경", "파일", "예제"]
 # The program's own texts, which the Korean page quotes as the program shows them.
 QUOTED = [START_PROMPT.rstrip(), CLOSING_WORD, OUT_OF_RANGE]
 

@@ -10,7 +10,7 @@ import pytest
 
 from harness import (COMPLETE, COMPLETED, COUNT, EXIT_BAD_FILE, EXIT_NO_FILE, EXIT_USAGE,
                      OUT_OF_RANGE, USAGE, answer_file, answer_lines, answers, environment,
-                     fed_in_pieces, held, piped_output, run, sheet_of, sheet_output, told, typed,
+                     fed_in_pieces, held, piped_output, run, sheet_of, sheet_output, told, told_text, typed,
                      windows_path)
 from pty_terminal import korean_env, run_on_pty
 
@@ -72,6 +72,16 @@ LINES = {
                                    "exam: --mark: the option needs a file\n{usage}"),
     "mark_then_an_empty_key": Line(("--mark", "", "Other.txt"), EXIT_USAGE, "",
                                    "exam: --mark: the option needs a file\n{usage}"),
+    "answers_without_its_folder": Line(("--answers",), EXIT_USAGE, "",
+                                       "exam: --answers: the option needs a file\n{usage}"),
+    "answers_with_an_empty_folder": Line(("--answers=",), EXIT_USAGE, "",
+                                         "exam: --answers: the option needs a file\n{usage}"),
+    "student_number_without_answers": Line(("--student-number",), EXIT_USAGE, "",
+                                           "exam: --student-number: an option of --answers, "
+                                           "which is not given\n{usage}"),
+    "answers_with_mark": Line(("--answers=box", "--mark", "Other.txt", "Other.txt"), EXIT_USAGE,
+                              "", "exam: --answers: the quiz's option, which marking does not "
+                              "take\n{usage}"),
     "copy_without_its_key": Line(("--copy",), EXIT_USAGE, "",
                                  "exam: --copy: the option needs a file\n{usage}"),
     "copy_with_an_empty_key": Line(("--copy=",), EXIT_USAGE, "",
@@ -85,6 +95,11 @@ LINES = {
     "copy_with_an_operand": Line(("--copy", "k.txt", "copy.txt"), EXIT_USAGE, "",
                                  "exam: copy.txt: an argument that the program does not take\n"
                                  "{usage}"),
+    "copy_with_answers": Line(("--copy", "k.txt", "--answers=box"), EXIT_USAGE, "",
+                              "exam: --answers: an option that --copy does not take\n{usage}"),
+    "copy_with_student_number": Line(("--student-number", "--copy", "k.txt"), EXIT_USAGE, "",
+                                     "exam: --student-number: an option that --copy does not "
+                                     "take\n{usage}"),
     "an_operand": Line(("Other.txt",), EXIT_USAGE, "",
                        "exam: Other.txt: an argument that the program does not take\n{usage}"),
     # After "--" an option is an operand, and refused as one.
@@ -218,7 +233,7 @@ def test_the_example_key_and_its_copy(exe, scratch_dir):
     assert r.returncode == 0
     r = run(exe, b"", scratch_dir, ["--mark", arg(exe, EXAMPLE_KEY), "Exam.txt"])
     assert (r.returncode, r.stderr) == (0, b"")
-    assert b"Exam.txt  3/3   O O O" in r.stdout
+    assert told_text(exe, r.stdout).split("\n")[1].split() == ["Exam.txt", "3/3", "O", "O", "O"]
 
 
 KEYS = {
@@ -255,7 +270,7 @@ def test_the_copy_asks_what_the_key_marks(exe, scratch_dir, key):
     assert r.stdout == held(sheet_output(sheet_of(questions)))
     r = run(exe, b"", scratch_dir, ["--mark", arg(exe, path), "Exam.txt"])
     assert (r.returncode, r.stderr) == (0, b"")
-    assert b"Exam.txt  2/2   O O" in r.stdout
+    assert told_text(exe, r.stdout).split("\n")[1].split() == ["Exam.txt", "2/2", "O", "O"]
 
 
 def test_no_copy_of_a_file_that_is_no_key(exe, scratch_dir):

@@ -29,7 +29,7 @@ struct bad_case {
 
 const char NOT_AN_ANSWER[] = "an answer line is a digit 1 to 4, as the quiz writes it";
 const char TOO_MANY[] = "more answers than the key has questions";
-const char TOO_LONG[] = "more empty lines at the end than an answer file may have";
+const char TOO_LONG[] = "more than 32 empty lines, the most an answer file may end in";
 
 // clang-format off
 const good_case good[] = {
@@ -140,34 +140,44 @@ TEST(AnswerFile, EachAnswerWithinItsQuestionsChoices)
 }
 
 // Any file longer than the room for a key's answers is no answer file of
-// it, so that a reader filling that room knows the file is too long: the
-// longest good one, marked, each line CR LF, the most empty lines after.
+// it, and its fault lies within the room, at its line: the longest good
+// one, marked, each line CR LF, the most empty lines after, fits; past it,
+// a fourth answer, the 33rd empty line wherever it stands.
 TEST(AnswerFile, LongestGoodFileFitsItsRoom)
 {
 	std::string full = "\xEF\xBB\xBF";
 	for (std::size_t i = 0; i < KEY; i++)
 		full += "4 \r\n";
+	std::string empty;
 	for (std::size_t i = 0; i < ANSWER_FILE_EMPTY_LINES; i++)
-		full += "\r\n";
+		empty += "\r\n";
 	std::uint8_t answers[KEY];
 	answer_fault fault{};
-	EXPECT_LT(full.size(), answer_file_room(KEY));
-	EXPECT_TRUE(answer_file_parse((const unsigned char *)full.data(), full.size(), KEY,
-	    FOUR_EACH, answers, &fault));
-	// Cut at the room by the reader: a fourth answer, or one more empty line.
+	EXPECT_LT((full + empty).size(), answer_file_room(KEY));
+	EXPECT_TRUE(answer_file_parse((const unsigned char *)(full + empty).data(),
+	    (full + empty).size(), KEY, FOUR_EACH, answers, &fault));
+	std::string many(answer_file_room(KEY), '\n');
+	// Cut at the room by the reader.
 	struct {
 		std::string bytes;
+		std::size_t line;
 		const char *reason;
 	} const longer_ones[] = {
-	    {"1 \r\n1 \r\n1 \r\n1" + std::string(answer_file_room(KEY), ' '), TOO_MANY},
-	    {full + "\n", TOO_LONG},
+	    {"1 \r\n1 \r\n1 \r\n1" + std::string(answer_file_room(KEY), ' '), KEY + 1, TOO_MANY},
+	    {full + empty + "\r\n" + many, KEY + ANSWER_FILE_EMPTY_LINES + 1, TOO_LONG},
+	    {full + empty + "\n" + many, KEY + ANSWER_FILE_EMPTY_LINES + 1, TOO_LONG},
+	    {many + many, ANSWER_FILE_EMPTY_LINES + 1, TOO_LONG},
+	    {empty + empty + "1 \r\n", ANSWER_FILE_EMPTY_LINES + 1, TOO_LONG},
+	    {many + "1 \r\n" + many, ANSWER_FILE_EMPTY_LINES + 1, TOO_LONG},
+	    {empty + "1 \r\n" + many, 1, NOT_AN_ANSWER},
 	};
 	for (const auto &l : longer_ones) {
 		std::size_t len = answer_file_room(KEY);
-		ASSERT_LE(len, l.bytes.size());
+		if (len > l.bytes.size())
+			len = l.bytes.size();
 		EXPECT_FALSE(answer_file_parse((const unsigned char *)l.bytes.data(), len, KEY,
 		    FOUR_EACH, answers, &fault));
-		EXPECT_EQ(fault.line, KEY + 1);
+		EXPECT_EQ(fault.line, l.line);
 		EXPECT_STREQ(fault.reason, l.reason);
 	}
 }
