@@ -152,7 +152,10 @@ wait "$tarball_suite" || tarball_status=$?
 echo "-- the source tarball's suite"
 cat "$dist/log"
 rm -rf "$dist"
-[ "$native_status" = 0 ] && [ "$tarball_status" = 0 ]
+# A failing suite fails the command, the other's output shown first.
+if [ "$native_status" != 0 ] || [ "$tarball_status" != 0 ]; then
+	exit 1
+fi
 
 step "the release workflow, in the same checkout"
 # Its own tree and settings: whatever the suite left must not matter.
@@ -212,7 +215,9 @@ for f in "${fuzzers[@]}"; do
 	echo "-- $f"
 	tail -n 12 "build-sanitize/$f.log"
 done
-[ "$sanitized_status" = 0 ] && [ "$fuzz_failed" = 0 ]
+if [ "$sanitized_status" != 0 ] || [ "$fuzz_failed" != 0 ]; then
+	exit 1
+fi
 
 step "reading benchmark"
 ./build-suite/tests/bench_reading --benchmark_min_time=0.2

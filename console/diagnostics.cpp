@@ -30,6 +30,17 @@ static void warn(const char *what, const char *line, const char *why)
 	sys_allow_ends();
 }
 
+void con_warn_sentence(const char *said)
+{
+	sys_hold_ends();
+	con_put(&con_err, con_program);
+	con_put(&con_err, ": ");
+	con_put(&con_err, said);
+	con_put(&con_err, "\n");
+	con_flush_if_unbuffered(&con_err);
+	sys_allow_ends();
+}
+
 void con_warn(const char *what, const char *why)
 {
 	warn(what, nullptr, why);

@@ -228,8 +228,8 @@ void warn_left_out(std::size_t left_out, std::size_t count)
 	char what[160], some[CON_DECIMAL_MAX], all[CON_DECIMAL_MAX];
 	con_decimal(left_out, some);
 	con_decimal(count, all);
-	con_fill(what, sizeof what, con_text_plural(mark_left_out_of, count), some, all);
-	con_warn(what, mark_left_out);
+	con_fill(what, sizeof what, con_text_plural(mark_left_out, count), some, all);
+	con_warn_sentence(what);
 }
 
 } // namespace

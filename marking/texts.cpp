@@ -8,10 +8,11 @@ const char mark_head_right[] = N_("right");
 const char mark_head_of[] = N_("of");
 const char verdict_letters[4] = "OX-";
 // Under the rows, "12 files"; after them, "exam: 4 of 12 answer files:
-// left out, named above", its plural by the second count.
+// left out, named above", one sentence so that a translation orders it,
+// its plural by the second count.
 const plural_text mark_files_count = NP_("%s file", "%s files");
-const plural_text mark_left_out_of = NP_("%s of %s answer file", "%s of %s answer files");
-const char mark_left_out[] = N_("left out, named above");
+const plural_text mark_left_out = NP_("%s of %s answer file: left out, named above",
+    "%s of %s answer files: left out, named above");
 // A left-out file's reason in its row ("left out: line 3: ..."), the
 // CSV's column that holds it.
 const char mark_head_left_out[] = N_("left out");

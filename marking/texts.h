@@ -13,8 +13,7 @@ extern const char mark_head_right[];
 extern const char mark_head_of[];
 extern const char verdict_letters[4];
 extern const plural_text mark_files_count;
-extern const plural_text mark_left_out_of;
-extern const char mark_left_out[];
+extern const plural_text mark_left_out;
 // A left-out file's row, the CSV's column for it, a fault's line; the key
 // and a file named again among the answer files; the summary rows' labels;
 // what begins a key's fault where the key may be an answer file.

@@ -244,32 +244,41 @@ def test_the_manual_pages_follow_an_edit_at_the_next_build(pytestconfig, path, o
 
 
 def glossary(source):
-    """po/glossary.txt's terms: (English, Korean, rejected patterns)."""
+    """po/glossary.txt's terms: (English, Korean, rejected patterns, the
+    document they hold or None for all); "[doc/windows.txt]" after the
+    English holds that document alone."""
     terms = []
     for line in read(os.path.join(source, "po", "glossary.txt")).splitlines():
         if line.strip() and not line.startswith("#"):
             english, korean, *rejected = [part.strip() for part in line.split(" | ")]
             assert rejected, f"po/glossary.txt: {english!r} rejects no variant"
-            terms.append((english, korean, rejected))
+            scoped = re.fullmatch(r"(.*) \[(\S+)\]", english)
+            document = scoped[2] if scoped else None
+            terms.append((scoped[1] if scoped else english, korean, rejected, document))
     return terms
 
 
 def korean_texts(source):
-    """Every Korean text of the documents and of the program: its file and
-    the text."""
+    """Every Korean text of the documents and of the program: its file, the
+    documents it comes from and the text."""
     texts = []
     for po in (os.path.join("po", "ko.po"), os.path.join("po", "program", "ko.po")):
         # A text kept as it is laid out goes on over further lines.
-        for quoted in re.findall(r'(?m)^msgstr(?:\[\d\])? ((?:".*"\n?)+)', read(os.path.join(source, po))):
-            texts.append((po, "".join(re.findall(r'"(.*)"', quoted))))
+        for refs, quoted in re.findall(r'(?m)((?:^#.*\n)*)^msgid(?:.*\n)+?'
+                                       r'^msgstr(?:\[\d\])? ((?:".*"\n?)+)',
+                                       read(os.path.join(source, po))):
+            documents = set(re.findall(r"(?m)^#: (\S+)", refs))
+            texts.append((po, documents, "".join(re.findall(r'"(.*)"', quoted))))
     return texts
 
 
 def test_the_korean_keeps_the_glossary(pytestconfig):
     source = pytestconfig.getoption("--source")
     found = []
-    for english, korean, rejected in glossary(source):
-        for where, text in korean_texts(source):
+    for english, korean, rejected, document in glossary(source):
+        for where, documents, text in korean_texts(source):
+            if document is not None and document not in documents:
+                continue
             for variant in rejected:
                 for m in re.finditer(variant, text):
                     found.append(f"{where}: {m[0]!r} for {english!r}, where the glossary has "

@@ -25,14 +25,14 @@ HANGUL_NAME = "김민수 2번.txt"
 MESSAGES = {
     "unknown": ("unknown option", "인식할 수 없는 옵션입니다"),
     "one_choice": ("a question needs two to five choices, A to E; this one has 1",
-                   "보기는 A부터 E까지 두 개에서 다섯 개여야 합니다(이 문제는 1개)"),
+                   "보기는 A부터 E까지 두 개에서 다섯 개여야 합니다(이 문제에는 1개)"),
     "not_an_answer": ("an answer line is a digit 1 to 4, as the quiz writes it",
                       "답안 줄은 1부터 4까지의 숫자 하나여야 합니다"),
     "left_out": ("1 of 2 answer files: left out, named above",
-                 "답안 파일 2개 중 1개: 위에 적은 파일은 채점하지 않았습니다"),
+                 "답안 파일 2개 가운데 위에 적은 1개는 채점하지 않았습니다"),
     "no_answer_line": ("read as the key (--mark's file): "
                        "a question without an ANSWER line, which marking needs",
-                       "정답 파일(--mark의 파일)로 읽었습니다: "
+                       "--mark의 정답 파일로 읽은 파일입니다. "
                        "ANSWER 줄이 없는 문제입니다. 채점하려면 모든 문제에 ANSWER 줄이 있어야 "
                        "합니다"),
     "key_skipped": ("the key (--mark's file), not marked as an answer file",
@@ -45,7 +45,7 @@ HEADS = {"en": (["file", "right", "1", "2"], "{n} files",
                 ["answer", "chose 1", "chose 2", "chose 3", "chose 4", "no answer"],
                 "left out: line 1: an answer line is a digit 1 to 4, as the quiz writes it",
                 "left out"),
-         "ko": (["파일", "맞은", "수", "1", "2"], "파일 {n}개",
+         "ko": (["파일", "맞힌", "수", "1", "2"], "파일 {n}개",
                 ["정답", "보기 1 선택", "보기 2 선택", "보기 3 선택", "보기 4 선택", "답 없음"],
                 "채점하지 않음: 줄 1: 답안 줄은 1부터 4까지의 숫자 하나여야 합니다",
                 "채점하지 않은 까닭")}

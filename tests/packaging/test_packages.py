@@ -194,14 +194,14 @@ def test_windows_zip(program, version, pytestconfig):
         # A console window is given a column less than a terminal.
         window = NARROWEST_BOX + 1
         errors += guide_problems("README.ko.txt", z.read(f"{name}/README.ko.txt"), "응시자",
-                                 f"{COUNT_KOREAN} 문항짜리",
+                                 f"내장 문제 {COUNT_KOREAN} 개",
                                  f"{window}열보다 좁으면", "영어 안내 README.txt, 이 안내",
                                  r".\exam", f'"{CLOSING_WORD}"', f'"{OUT_OF_RANGE}"',
                                  f'"{CLOSE_PROMPT}"')
         text = z.read(f"{name}/README.txt")
         # It quotes the program's own Korean.
         errors += guide_problems("README.txt", text, f'"{CLOSE_PROMPT}"',
-                                 f"exam.exe is a {COUNT_WORD}-question quiz",
+                                 f"its own {COUNT_WORD} questions",
                                  f"a pause of {DECLINE_PAUSE:g} seconds",
                                  f"narrower than {window} columns", r".\exam",
                                  f'"{CLOSING_WORD}" (the end)',

@@ -185,4 +185,4 @@ def test_installed_into_an_empty_root(rpms, locales):
         page = subprocess.run(["man", "-L", "ko", "exam"], capture_output=True, text=True,
                               env=env)
     assert page.returncode == 0, page.stderr
-    assert f"{COUNT_KOREAN} 문항짜리 한국어 C 프로그래밍 퀴즈" in page.stdout, page.stdout[:300]
+    assert f"객관식 문제 {COUNT_KOREAN} 개(내장 문제)" in page.stdout, page.stdout[:300]

@@ -116,7 +116,7 @@ def test_korean_manual_page(build_dir, locales):
                 errors.append(f"man under {lang}: status {r.returncode}: {r.stderr.strip()}")
             shown[lang] = r.stdout
     headings = {lang: sections(out) for lang, out in shown.items()}
-    if headings["ko_KR.UTF-8"] != KOREAN_SECTIONS + ["추가 참조"]:
+    if headings["ko_KR.UTF-8"] != KOREAN_SECTIONS + ["관련 항목"]:
         errors.append(f"under ko_KR.UTF-8 the sections are {headings['ko_KR.UTF-8']}")
     if headings["C"][:len(SECTIONS)] != SECTIONS:
         errors.append(f"under C the sections are {headings['C']}")
