@@ -14,7 +14,7 @@
 #define EX_CANTCREAT 73 // --answers' folder, where no answer file can be made
 #endif
 
-constexpr int EXIT_REFUSED = 1; // an answer that is not 1 to 4
+constexpr int EXIT_REFUSED = 1; // an answer outside its question's choices, or no number
 constexpr int EXIT_LEFT_OUT = 3; // answer files that were none, left out
 
 // Status 2 is decided here alone: an end at which the answers, or the

@@ -77,7 +77,7 @@ if(EXAM_RELEASE AND EXAM_UNRELEASED)
     "and no packages are made of it. To release it: `dch --release` (or write the "
     "distribution, unstable, in place of UNRELEASED and the date in its trailer), give "
     "project() in CMakeLists.txt the version ${EXAM_UNRELEASED}, and give the banner's "
-    "\"Revised by\" line in tests/helpers/harness.py, tests/unit/texts_test.cpp and the "
+    "\"Revised by\" line in tests/helpers/texts.py, tests/unit/texts_test.cpp and the "
     "README's screen the same date.")
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS

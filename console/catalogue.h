@@ -34,7 +34,8 @@ std::size_t con_fill(char *out, std::size_t room, const char *format, const char
 // the quiz's: on POSIX in the locale's set with LF line ends, to a terminal
 // or a pipe alike; on Windows as the quiz's. Call before the first write.
 void con_report_output();
-// A file's name in the set of the instructor's texts, as con_name_text.
+// A file's name in the set of the instructor's texts: UTF-8 where they are,
+// else CP949, a character it lacks as '?'.
 std::size_t con_name_report(const char *name, char *out, std::size_t room);
 // The columns an instructor's text takes on a screen.
 std::size_t con_report_columns(const char *text);

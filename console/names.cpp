@@ -46,11 +46,6 @@ static std::size_t write_name(const char *name, char *out, std::size_t room,
 	return len;
 }
 
-std::size_t con_name_text(const char *name, char *out, std::size_t room)
-{
-	return write_name(name, out, room, cp949_of);
-}
-
 std::size_t con_name_utf8(const char *name, char *out, std::size_t room)
 {
 	return write_name(name, out, room, utf8_of);

@@ -5,11 +5,9 @@
 #include <cstddef>
 
 // A file's name as sys_arguments hands it over (UTF-8 on POSIX, CP949 on
-// Windows), into out, which holds room bytes, '\0' ended: in CP949
-// for a text of the program's, or in UTF-8 for data. A character that the
-// set lacks, or a byte that is none, becomes '?' (in UTF-8, U+FFFD). Returns
-// the length; a name too long for out is cut at a whole character.
-std::size_t con_name_text(const char *name, char *out, std::size_t room);
+// Windows), into out, which holds room bytes, '\0' ended, in UTF-8 for
+// data. A byte that starts no character becomes U+FFFD. Returns the
+// length; a name too long for out is cut at a whole character.
 std::size_t con_name_utf8(const char *name, char *out, std::size_t room);
 
 // The separator between a folder's name and a file's in a path.

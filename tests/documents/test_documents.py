@@ -4,7 +4,7 @@ box's columns and the narrowest box, the close prompt of a Windows
 console window, the exit statuses, and each message that its section on
 what goes wrong quotes. The manual page and the Windows guide
 take the same values from the program's sources as they are built, and
-test_shipped.py reads them there. The README is for those who run the
+test_shipped.py and test_packages.py read them there. The README is for those who run the
 quiz, CONTRIBUTING.md for those who change it, and their links to each
 other's sections lead to sections there are."""
 

@@ -171,12 +171,17 @@ def test_a_piped_table_for_sort_and_grep(exe, scratch_dir, locales):
     sorted_out = subprocess.run(["sort"], input=r.stdout, capture_output=True, env=env,
                                 check=True).stdout
     assert (HANGUL_NAME + "  ").encode() in sorted_out
-    # A Korean terminal's own set.
+    # A Korean terminal's own set, and a name's character that it lacks.
+    lacked = "\u0e01.txt"
+    with open(os.path.join(scratch_dir, lacked), "wb") as f:
+        f.write(b"1 \r\n4 \r\n")
     for locale, encoding in (("ko_KR.CP949", "cp949"), ("ko_KR.EUC-KR", "euc-kr")):
         env = language_env(exe, locale, locales)
-        r = run_in(exe, scratch_dir, env, "--mark", "key.txt", HANGUL_NAME, "b.txt")
+        r = run_in(exe, scratch_dir, env, "--mark", "key.txt", HANGUL_NAME, "b.txt", lacked)
         assert b"\r" not in r.stdout
-        assert r.stdout.decode(encoding).split("\n")[1].startswith(HANGUL_NAME + "  ")
+        rows = r.stdout.decode(encoding).split("\n")
+        assert rows[1].startswith(HANGUL_NAME + "  ")
+        assert rows[3].startswith("?.txt  "), rows
         assert r.stdout.decode(encoding).startswith("파일 ")
         r = run_in(exe, scratch_dir, env, "--bogus")
         assert r.stderr.decode(encoding).startswith("exam: --bogus: 인식할 수 없는 옵션입니다\n")

@@ -211,7 +211,7 @@ def test_a_folder_in_hangul_with_a_blank(exe, scratch_dir):
     assert files(folder)[f"{NUMBER}.txt"] == COMPLETED
 
 
-# The key of the built-in sheet: 2, 3, 3 (tests/harness.py's ANSWERS start
+# The key of the built-in sheet: 2, 3, 3 (tests/helpers/texts.py's ANSWERS start
 # elsewhere); each examinee's number and what they typed.
 KEY = ("반복문이 아닌 것\nA) while\nB) switch\nC) do\nD) for\nANSWER: B\n\n"
        "다른 것\nA) a\nB) *a\nC) &a\nD) &a[0]\nANSWER: C\n\n"

@@ -30,7 +30,7 @@ std::string boxed(const std::string &inner)
 
 // The box's 78 columns and the narrowest box, 46, are stated by the
 // manual page from the build and by the README, which
-// tests/documents/test_documents.py checks; tests/helpers/harness.py draws the box again.
+// tests/documents/test_documents.py checks; tests/helpers/texts.py draws the box again.
 TEST(Texts, BannerIsAClosedBoxOf78Bytes)
 {
 	// clang-format off
@@ -77,7 +77,7 @@ TEST(Texts, PromptsAndMessages)
 	    bytes({0xB9, 0xFC, 0xC0, 0xA7, 0xB8, 0xA6, 0x20, 0xB9, 0xFE, 0xBE, 0xEE, 0x20, 0xB3,
 	        0xAD, 0x20, 0xBC, 0xFD, 0xC0, 0xDA, 0xC0, 0xD4, 0xB4, 0xCF, 0xB4, 0xD9, 0x2E}));
 	EXPECT_STREQ(answer_file, "Exam.txt");
-	// Also stated by tests/helpers/harness.py (DECLINE_PAUSE, which every timed
+	// Also stated by tests/helpers/texts.py (DECLINE_PAUSE, which every timed
 	// decline uses), by the manual page and the Windows guide from the
 	// build, and by the README, which tests/documents/test_documents.py checks.
 	EXPECT_EQ(decline_pause_ms, 1500u);
@@ -85,7 +85,7 @@ TEST(Texts, PromptsAndMessages)
 
 TEST(Texts, ClosePrompt)
 {
-	// "창을 닫으려면 Enter 키를 누르십시오.": also in tests/helpers/harness.py
+	// "창을 닫으려면 Enter 키를 누르십시오.": also in tests/helpers/texts.py
 	// (CLOSE_PROMPT, read off the console window by test_console_window.py),
 	// quoted by the Windows guide from the build and by the README, which
 	// tests/documents/test_documents.py checks.
@@ -97,7 +97,7 @@ TEST(Texts, ClosePrompt)
 
 // The answers in the class's folder: the student number's prompt and its
 // fault, and what the examinee is told where the folder takes no file;
-// tests/harness.py holds its own copy.
+// tests/helpers/texts.py holds its own copy.
 TEST(Texts, CollectingTextsAreCp949)
 {
 	EXPECT_STREQ(answers_suffix, ".txt");
@@ -115,7 +115,7 @@ TEST(Texts, CollectingTextsAreCp949)
 }
 
 // The sheet's shape. What each question says is the tests' own copy in
-// tests/helpers/harness.py, which the end-to-end tests compare byte for byte.
+// tests/helpers/texts.py, which the end-to-end tests compare byte for byte.
 TEST(Texts, QuestionSheet)
 {
 	for (int n = 0; n < QUESTIONS; n++) {
