@@ -43,6 +43,12 @@ const char *option_typed(char **argv, const char *letter, const char *word)
 	return arg[1] == '-' ? word : letter;
 }
 
+// What an option without its operand lacks: --answers takes a directory.
+const char *no_operand(int option)
+{
+	return option == OPT_ANSWERS ? usage_no_directory : usage_no_operand;
+}
+
 } // namespace
 
 exam_options options_parse(int argc, char **argv)
@@ -62,7 +68,7 @@ exam_options options_parse(int argc, char **argv)
 			        : c == OPT_MARK ? "--mark"
 			        : c == OPT_COPY ? "--copy"
 			                        : "--answers",
-			    usage_no_operand);
+			    no_operand(c));
 		switch (c) {
 		case 'q': o.questions = optarg; break;
 		case OPT_HELP: o.mode = MODE_HELP; break;
@@ -72,7 +78,7 @@ exam_options options_parse(int argc, char **argv)
 		case OPT_COPY: copy = optarg; break;
 		case OPT_ANSWERS: o.answers = optarg; break;
 		case OPT_NUMBER: o.student_number = true; break;
-		case ':': return wrong(typed[1] == '-' ? typed : letter, usage_no_operand);
+		case ':': return wrong(typed[1] == '-' ? typed : letter, no_operand(optopt));
 		default: return wrong(optopt != 0 ? letter : typed, usage_unknown);
 		}
 	}

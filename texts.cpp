@@ -33,6 +33,7 @@ const char usage[] = N_(
 // clang-format on
 const char usage_unknown[] = N_("unknown option");
 const char usage_no_operand[] = N_("the option needs a file");
+const char usage_no_directory[] = N_("the option needs a directory");
 const char usage_not_with_copy[] = N_("an option that --copy does not take");
 const char usage_extra[] = N_("an argument that the program does not take");
 const char usage_no_answer_files[] = N_("no answer file to mark");

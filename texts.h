@@ -7,6 +7,7 @@
 extern const char usage[];
 extern const char usage_unknown[];
 extern const char usage_no_operand[];
+extern const char usage_no_directory[];
 extern const char usage_not_with_copy[];
 extern const char usage_extra[];
 extern const char usage_no_answer_files[];

@@ -1,7 +1,9 @@
 """Wraps a plain-text guide at 72 display columns, a wide character (Hangul)
 counting two, as a terminal or Notepad shows it: python3 wrap_columns.py
 FILE, in place. Paragraphs and numbered items are filled again at blanks;
-a title, its underline and a line indented as a command stay as they are."""
+a title, its underline and a line indented as a command stay as they are.
+A line beginning "■ " is a heading on a line of its own, the rest of its
+paragraph filled below it, indented."""
 
 import re
 import sys
@@ -37,11 +39,16 @@ def wrapped(text):
     lines = text.split("\n")
     for i, line in enumerate(lines):
         bullet = re.match(r"^(  \d+\. )(.*)", line)
+        heading = line.startswith("\u25a0 ")
         title = i + 1 < len(lines) and re.fullmatch(r"=+", lines[i + 1])
         if not line.strip() or title or re.fullmatch(r"=+", line) or (
                 line.startswith("  ") and not bullet and item is None):
             flush()
             out.append(line)
+        elif heading:
+            flush()
+            out.append(line)
+            item = ("  ", "  ")
         elif bullet:
             flush()
             item = (bullet[1], " " * len(bullet[1]))

@@ -15,7 +15,7 @@ import threading
 import time
 
 from release import (GUIDE_COLUMNS, copy_tracked, display_columns, guide_problems,  # noqa: F401
-                     step_problems, tracked)
+                     heading_problems, step_problems, tracked)
 from texts import (ANSWER_PROMPT, ANSWERS, ANSWERS_UNSAVED, BANNER, BANNER_COLUMNS, BANNER_TEXTS,  # noqa: F401
                    BOX_H, BOX_V, CLOSE_PROMPT, CLOSING_WORD, COMPLETE, COMPLETED, COUNT, COUNT_KOREAN,
                    COUNT_WORD, DECLINE_PAUSE, EXIT_BAD_FILE, EXIT_LEFT_OUT, EXIT_LOST, EXIT_NO_FILE,

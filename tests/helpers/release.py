@@ -55,6 +55,23 @@ def step_problems(lines):
     return errors
 
 
+def heading_problems(lines, title):
+    """What is wrong with the headed paragraphs of a guide's section under
+    title, before its last paragraph: each begins with a heading, "\u25a0 ",
+    on a line of its own, its answer indented under it."""
+    start = lines.index(title) + 2
+    end = next((n for n in range(start, len(lines)) if re.fullmatch(r"=+", lines[n])),
+               len(lines))
+    paragraphs = "\n".join(lines[start:end]).strip("\n").split("\n\n")[:-1]
+    errors = []
+    for paragraph in paragraphs:
+        head, *answer = paragraph.split("\n")
+        if not head.startswith("\u25a0 ") or not answer or not all(
+                line.startswith("  ") and line[2] != " " for line in answer):
+            errors.append(f"not a heading over its indented answer: {paragraph[:60]!r}")
+    return errors
+
+
 def guide_problems(name, data, *said):
     """What is wrong with the bytes of a Windows guide: UTF-8 with its mark,
     which Notepad takes for UTF-8 whatever the code page, CR LF line ends,

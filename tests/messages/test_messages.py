@@ -32,7 +32,7 @@ MESSAGES = {
                  "답안 파일 2개 가운데 위에 적은 1개는 채점하지 않았습니다"),
     "no_answer_line": ("read as the key (--mark's file): "
                        "a question without an ANSWER line, which marking needs",
-                       "--mark의 정답 파일로 읽은 파일입니다. "
+                       "--mark 바로 뒤의 파일이라 정답 파일로 읽었습니다. "
                        "ANSWER 줄이 없는 문제입니다. 채점하려면 모든 문제에 ANSWER 줄이 있어야 "
                        "합니다"),
     "key_skipped": ("the key (--mark's file), not marked as an answer file",
@@ -40,15 +40,15 @@ MESSAGES = {
     "named_again": ("named again, marked once", "두 번 주어진 파일이라 한 번만 채점했습니다"),
 }
 # The table's head, its count of files, the summary rows' labels after
-# it, a left-out file's row and the CSV's column for its reason.
+# it, a left-out file's row, its reason in the CSV and that column's head.
 HEADS = {"en": (["file", "right", "1", "2"], "{n} files",
                 ["answer", "chose 1", "chose 2", "chose 3", "chose 4", "no answer"],
                 "left out: line 1: an answer line is a digit 1 to 4, as the quiz writes it",
-                "left out"),
+                "line 1: an answer line is a digit 1 to 4, as the quiz writes it", "left out"),
          "ko": (["파일", "맞힌", "수", "1", "2"], "파일 {n}개",
                 ["정답", "보기 1 선택", "보기 2 선택", "보기 3 선택", "보기 4 선택", "답 없음"],
-                "채점하지 않음: 줄 1: 답안 줄은 1부터 4까지의 숫자 하나여야 합니다",
-                "채점하지 않은 까닭")}
+                "채점하지 않음(1번째 줄, 답안 줄은 1부터 4까지의 숫자 하나여야 합니다)",
+                "1번째 줄, 답안 줄은 1부터 4까지의 숫자 하나여야 합니다", "채점하지 않은 이유")}
 
 
 def language_env(exe, locale, locales):
@@ -131,7 +131,7 @@ def test_the_marking_table_in_the_users_language(exe, scratch_dir, locales, loca
     r = run_in(exe, scratch_dir, env, "--mark", "key.txt", HANGUL_NAME, "b.txt", "bad.txt")
     assert r.returncode == EXIT_LEFT_OUT
     lines = told_text(exe, r.stdout).split("\n")
-    head, count, labels, left_out, column = HEADS[("en", "ko")[k]]
+    head, count, labels, left_out, reason, column = HEADS[("en", "ko")[k]]
     assert lines[0].split() == head
     assert lines[1].split() == HANGUL_NAME.split() + ["2/2", "O", "O"]
     assert lines[3].startswith("bad.txt") and lines[3].endswith("  " + left_out)
@@ -143,7 +143,7 @@ def test_the_marking_table_in_the_users_language(exe, scratch_dir, locales, loca
     r = run_in(exe, scratch_dir, env, "--csv", "--mark", "key.txt", "b.txt", "bad.txt")
     rows = list(csv.reader(io.StringIO(r.stdout[3:].decode("utf-8"), newline="")))
     assert (rows[0][0], rows[0][-1]) == (head[0], column)
-    assert rows[2] == ["bad.txt", "", "", "", "", left_out.split(": ", 1)[1]]
+    assert rows[2] == ["bad.txt", "", "", "", "", reason]
     assert [row[0] for row in rows[5:11]] == labels
 
 

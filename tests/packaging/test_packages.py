@@ -18,7 +18,8 @@ import zipfile
 import pytest
 
 from harness import (CLOSE_PROMPT, CLOSING_WORD, COUNT_KOREAN, COUNT_WORD, DECLINE_PAUSE,
-                     NARROWEST_BOX, OUT_OF_RANGE, USAGE_KO, complete_run, guide_problems, scratch)
+                     NARROWEST_BOX, OUT_OF_RANGE, USAGE_KO, complete_run, guide_problems,
+                     heading_problems, scratch)
 from shipped_files import NATIVE_FILES, korean_help
 from windows_pe import problems
 
@@ -198,6 +199,9 @@ def test_windows_zip(program, version, pytestconfig):
                                  f"{window}열보다 좁으면", "영어 안내 README.txt, 이 안내",
                                  r".\exam", f'"{CLOSING_WORD}"', f'"{OUT_OF_RANGE}"',
                                  f'"{CLOSE_PROMPT}"')
+        # What goes wrong: each heading on a line of its own, its answer below.
+        korean = z.read(f"{name}/README.ko.txt")[3:].decode("utf-8").split("\r\n")
+        errors += [f"README.ko.txt: {e}" for e in heading_problems(korean, "문제가 생기면")]
         text = z.read(f"{name}/README.txt")
         # It quotes the program's own Korean.
         errors += guide_problems("README.txt", text, f'"{CLOSE_PROMPT}"',

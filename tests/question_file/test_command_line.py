@@ -48,9 +48,9 @@ LINES = {
     "mark_then_an_empty_key": Line(("--mark", "", "Other.txt"), EXIT_USAGE, "",
                                    "exam: --mark: the option needs a file\n{usage}"),
     "answers_without_its_folder": Line(("--answers",), EXIT_USAGE, "",
-                                       "exam: --answers: the option needs a file\n{usage}"),
+                                       "exam: --answers: the option needs a directory\n{usage}"),
     "answers_with_an_empty_folder": Line(("--answers=",), EXIT_USAGE, "",
-                                         "exam: --answers: the option needs a file\n{usage}"),
+                                         "exam: --answers: the option needs a directory\n{usage}"),
     "student_number_without_answers": Line(("--student-number",), EXIT_USAGE, "",
                                            "exam: --student-number: an option of --answers, "
                                            "which is not given\n{usage}"),
